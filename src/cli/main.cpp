@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("mapedit-cli"); return 0; }

@@ -1,0 +1,58 @@
+#pragma once
+// Everything the editing session needs from a person or a screen. The window
+// implements it with widgets, the script runner with script answers, and the
+// tests with a recording fake. Defaults do nothing, so a host overrides only
+// what it has.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mapedit {
+
+enum class SaveAnswer { Yes, No, Cancel };
+
+// The four panels of the status bar, left to right.
+enum class StatusPanel { Coord, ZoomRate, MapName, FileName };
+
+struct DoorAnswer {
+    bool core = false;
+    std::string index;
+    std::string offset;
+};
+
+class EditorHost {
+public:
+    virtual ~EditorHost() = default;
+
+    // Drawing requests.
+    virtual void repaintMap() {}                              // full repaint of the map view
+    virtual void redrawCells(int x0, int y0, int w, int h) { (void)x0, (void)y0, (void)w, (void)h; }
+    virtual void redrawObject(int x, int y) { (void)x, (void)y; }
+    virtual void drawFocus(int col, int row) { (void)col, (void)row; } // XOR: twice erases
+    virtual void mapViewResized() {}                          // the paint box size changed
+    virtual void scrollStepsChanged(int dx, int dy) { (void)dx, (void)dy; }
+    virtual void statusChanged(StatusPanel panel, const std::string& text) { (void)panel, (void)text; }
+
+    // Feedback.
+    virtual void beep() {}
+    virtual void showMessage(const std::string& text) { (void)text; }  // plain box with OK
+    virtual void showWarning(const std::string& text) { (void)text; }  // warning box with OK
+    virtual void showError(const std::string& text) { (void)text; }    // error box with OK
+
+    // Questions and dialogs. Texts are what the user typed; the session parses them.
+    virtual SaveAnswer askSave(const std::string& question) { (void)question; return SaveAnswer::No; }
+    virtual std::optional<std::string> chooseOpenFile() { return std::nullopt; }
+    virtual std::vector<std::string> chooseOpenFiles() { return {}; }
+    virtual std::optional<std::string> chooseSaveFile() { return std::nullopt; }
+    // The size dialog; false when cancelled.
+    virtual bool askMapSize(std::string& width, std::string& height) { (void)width, (void)height; return false; }
+    // The light dialog: returns the field's text when it closes (it cannot be cancelled).
+    virtual std::string askLight(const std::string& shown) { return shown; }
+    // The door dialog: filled in and true on OK, false when closed otherwise.
+    virtual bool askDoor(DoorAnswer& answer) { (void)answer; return false; }
+    // The map scroll dialog: the two fields' texts (it cannot be cancelled).
+    virtual void askShift(std::string& dx, std::string& dy) { dx.clear(), dy.clear(); }
+};
+
+} // namespace mapedit

@@ -1,0 +1,185 @@
+#include "map_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace mapedit {
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int close() {
+        int rc = 0;
+        if (fd_ >= 0) rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads up to n bytes; stops early only at the end of the file or on an error.
+size_t readFully(int fd, void* buf, size_t n) {
+    auto* p = static_cast<char*>(buf);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::read(fd, p + done, n - done);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        done += size_t(r);
+    }
+    return done;
+}
+
+bool writeFully(int fd, const void* buf, size_t n) {
+    const auto* p = static_cast<const char*>(buf);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(fd, p + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        done += size_t(w);
+    }
+    return true;
+}
+
+uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+std::string sysReason(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+void buildHeader(unsigned char* h, int mapWidth, int mapHeight) {
+    std::memset(h, 0, kMapHeaderSize);
+    h[0] = uint8_t(mapWidth & 0xFF);
+    h[1] = uint8_t((mapWidth >> 8) & 0xFF);
+    h[2] = uint8_t(mapHeight & 0xFF);
+    h[3] = uint8_t((mapHeight >> 8) & 0xFF);
+    const size_t len = sizeof(kMapTitle) - 1;
+    h[4] = uint8_t(len);
+    std::memcpy(h + 5, kMapTitle, len);
+}
+
+mode_t newFileMode(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+bool ReadMapHeader(const std::string& path, MapHeader& header) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return false;
+    unsigned char h[kMapHeaderSize] = {};
+    if (readFully(fd.get(), h, kMapHeaderSize) < 4) return false;
+    header.width = le16(h);
+    header.height = le16(h + 2);
+    return true;
+}
+
+FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, int& mapHeight) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return FileResult::failure("No such file: " + path);
+    if (S_ISDIR(st.st_mode)) return FileResult::failure("Not a file: " + path);
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return FileResult::failure(sysReason("Cannot open", path));
+
+    // Bytes of the header beyond the end of a short file count as zero.
+    unsigned char h[kMapHeaderSize] = {};
+    readFully(fd.get(), h, kMapHeaderSize);
+    const int width = le16(h);
+    const int height = le16(h + 2);
+    if (width == 0 || height == 0)
+        return FileResult::failure("The map header gives a size of " + std::to_string(width) +
+                                   " x " + std::to_string(height) + ": " + path);
+    if (width > kGridSize || height > kGridSize)
+        return FileResult::failure("The map is " + std::to_string(width) + " x " +
+                                   std::to_string(height) + "; at most " +
+                                   std::to_string(kGridSize) + " x " + std::to_string(kGridSize) +
+                                   " cells can be held: " + path);
+
+    grid.zeroCells();
+    grid.zeroUndo();
+    mapWidth = width;
+    mapHeight = height;
+    const size_t columnBytes = size_t(height) * sizeof(MapCell);
+    for (int x = 0; x < width; ++x) {
+        // A short column leaves its tail empty; reading goes on with the next one.
+        if (readFully(fd.get(), grid.column(x), columnBytes) < columnBytes) break;
+    }
+    return FileResult::success();
+}
+
+void ConvertLibrary7Cell(MapCell& cell) {
+    if (cell.objectLibrary != 7) return;
+    const int index = (cell.frontObject & kIndexMask) + 9999;
+    if (index > kIndexMask) return;
+    cell.objectLibrary = 6;
+    cell.frontObject = uint16_t((cell.frontObject & kMarkBit) | index);
+}
+
+FileResult SaveMapFile(const std::string& path, MapGrid& grid, int mapWidth, int mapHeight) {
+    if (mapWidth > kGridSize || mapHeight > kGridSize)
+        return FileResult::failure("The map is larger than the grid of " +
+                                   std::to_string(kGridSize) + " x " + std::to_string(kGridSize) +
+                                   " cells");
+    const int columns = mapWidth > 0 ? mapWidth : 0;
+    const int rows = mapHeight > 0 ? mapHeight : 0;
+
+    std::string tmpl = path + ".XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    Fd fd(::mkstemp(name.data()));
+    if (!fd.valid()) return FileResult::failure(sysReason("Cannot create", path));
+    const std::string tmpPath(name.data());
+    auto fail = [&](const std::string& why) {
+        fd.close();
+        ::unlink(tmpPath.c_str());
+        return FileResult::failure(why);
+    };
+    ::fchmod(fd.get(), newFileMode(path));
+
+    unsigned char h[kMapHeaderSize];
+    buildHeader(h, mapWidth, mapHeight);
+    if (!writeFully(fd.get(), h, kMapHeaderSize)) return fail(sysReason("Cannot write", path));
+    const size_t columnBytes = size_t(rows) * sizeof(MapCell);
+    for (int x = 0; x < columns; ++x) {
+        MapCell* col = grid.column(x);
+        for (int y = 0; y < rows; ++y) ConvertLibrary7Cell(col[y]);
+        if (!writeFully(fd.get(), col, columnBytes)) return fail(sysReason("Cannot write", path));
+    }
+    if (fd.close() != 0) return fail(sysReason("Cannot write", path));
+    if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
+        FileResult r = FileResult::failure(sysReason("Cannot replace", path));
+        ::unlink(tmpPath.c_str());
+        return r;
+    }
+    return FileResult::success();
+}
+
+void ConvertOldCells(MapGrid& grid, int mapWidth, int mapHeight) {
+    for (int x = 0; x < mapWidth && x < kGridSize; ++x) {
+        MapCell* col = grid.column(x);
+        for (int y = 0; y < mapHeight && y < kGridSize; ++y) {
+            col[y].objectLibrary = 0;
+            col[y].frontObject &= kIndexMask;
+        }
+    }
+}
+
+} // namespace mapedit
