@@ -33,6 +33,9 @@ public:
     virtual void mapViewResized() {}                          // the paint box size changed
     virtual void scrollStepsChanged(int dx, int dy) { (void)dx, (void)dy; }
     virtual void statusChanged(StatusPanel panel, const std::string& text) { (void)panel, (void)text; }
+    // The edit mode, draw target or a palette selection changed (buttons and
+    // check marks follow).
+    virtual void toolStateChanged() {}
 
     // Feedback.
     virtual void beep() {}

@@ -54,13 +54,23 @@ public:
     int imageCount() const;
     ImageLibType imageLibType() const;
     int pixelDepth() const;
+    int bytesPerPixel() const;
     size_t offsetCount() const;
+    // Differs between any two successful initialize() calls of any libraries
+    // of the process (0 before the first), so caches of derived pictures can
+    // key on it.
+    uint64_t contentId() const;
 
     // The decoded picture, from the cache or decoded now; null when it does not
     // exist. The pointer is valid until the next call on this library.
     const DecodedImage* getImage(int index);
     void releaseImage(int index);
     bool isCached(int index) const;
+    size_t cachedCount() const;
+
+    // The tick used when none is injected: a monotonic millisecond clock
+    // truncated to 32 bits.
+    static uint32_t defaultTick();
 
 private:
     struct Impl;

@@ -89,6 +89,8 @@ bool ReadMapHeader(const std::string& path, MapHeader& header) {
     if (readFully(fd.get(), h, kMapHeaderSize) < 4) return false;
     header.width = le16(h);
     header.height = le16(h + 2);
+    const size_t len = h[4] > 15 ? 15 : h[4];
+    header.title.assign(reinterpret_cast<const char*>(h + 5), len);
     return true;
 }
 

@@ -16,6 +16,7 @@ inline constexpr char kMapTitle[] = "Quorvandelith";
 struct MapHeader {
     uint16_t width = 0;
     uint16_t height = 0;
+    std::string title; // length-prefixed, at most 15 characters; may hold anything
 };
 
 // Reads a map of either variant. On any failure the grid, the undo copy and

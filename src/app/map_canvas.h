@@ -1,0 +1,53 @@
+#pragma once
+// The visible part of the map's paint box as a picture: paint-box pixel
+// (originX, originY) sits at the picture's (0, 0). The map view keeps one of
+// these the size of its viewport, so a map of any size costs only a screenful
+// of memory. Drawing here is drawing on the paint box: a partial redraw leaves
+// the other pixels as they were.
+
+#include "core/editor_session.h"
+
+#include <QImage>
+#include <QRect>
+#include <memory>
+
+namespace mapedit {
+
+class MapRenderer;
+
+class MapCanvas {
+public:
+    explicit MapCanvas(EditorSession& session);
+    ~MapCanvas();
+
+    // Reallocates the picture when the size changes (contents are lost).
+    void setSize(QSize size);
+    void setOrigin(int x, int y);
+    // The main window's outer size, which bounds the renderer's visible window.
+    void setWindowSize(QSize size) { windowSize_ = size; }
+
+    // Clears to white and draws every layer; the XOR cursor is gone afterwards.
+    void repaintAll();
+    void redrawCells(int x0, int y0, int w, int h);
+    void redrawObject(int x, int y);
+    // Inverts the dotted outline of a paint-box rectangle. Inverting the same
+    // rectangle again restores the pixels exactly. Returns the touched area in
+    // picture coordinates (empty when nothing was visible).
+    QRect invertOutline(const PixelRect& rect);
+
+    const QImage& image() const { return image_; }
+    int originX() const { return originX_; }
+    int originY() const { return originY_; }
+
+private:
+    void invertPixel(int x, int y);
+
+    EditorSession& session_;
+    std::unique_ptr<MapRenderer> renderer_;
+    QImage image_;
+    QSize windowSize_;
+    int originX_ = 0;
+    int originY_ = 0;
+};
+
+} // namespace mapedit

@@ -1,0 +1,30 @@
+#include "convert_old.h"
+
+#include "core/map_file.h"
+
+#include <memory>
+#include <ostream>
+
+namespace mapedit::cli {
+
+int RunConvertOld(const std::vector<std::string>& paths, std::ostream& out) {
+    auto grid = std::make_unique<MapGrid>();
+    int status = 0;
+    for (const std::string& path : paths) {
+        int width = 0, height = 0;
+        FileResult result = LoadMapFile(path, *grid, width, height);
+        if (result) {
+            ConvertOldCells(*grid, width, height);
+            result = SaveMapFile(path, *grid, width, height);
+        }
+        if (result) {
+            out << path << ": converted\n";
+        } else {
+            out << path << ": not converted: " << result.reason << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace mapedit::cli

@@ -1,0 +1,72 @@
+#include "script_runner.h"
+
+#include "script_lexer.h"
+
+#include <filesystem>
+#include <istream>
+#include <ostream>
+
+namespace mapedit::cli {
+
+ScriptRunner::ScriptRunner(EditorSession& session, ScriptHost& host, std::ostream& out,
+                           std::ostream& err)
+    : session_(session), host_(host), out_(out), err_(err) {
+    addDocumentCommands();
+    addViewCommands();
+    addToolCommands();
+    addMouseCommands();
+    addAnswerCommands();
+    addOutputCommands();
+    AddPictureCommands(*this);
+}
+
+void ScriptRunner::add(const std::string& name, Handler handler) {
+    commands_[name] = std::move(handler);
+}
+
+void ExpectArgs(const Args& args, size_t min, size_t max) {
+    const size_t n = args.size() - 1;
+    if (n < min || n > max) {
+        std::string want = min == max ? std::to_string(min)
+                                      : std::to_string(min) + " to " + std::to_string(max);
+        throw ScriptError(args[0] + ": expected " + want + " argument" + (max == 1 ? "" : "s") +
+                          ", got " + std::to_string(n));
+    }
+}
+
+std::string DialogPath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().string();
+}
+
+int ScriptRunner::run(std::istream& script, const std::string& scriptName) {
+    int status = 0;
+    std::string line;
+    for (int lineNo = 1; std::getline(script, line); ++lineNo) {
+        Args args;
+        try {
+            args = SplitScriptLine(line);
+            if (args.empty()) continue;
+            auto it = commands_.find(args[0]);
+            if (it == commands_.end()) throw ScriptError("unknown command: " + args[0]);
+            host_.clearCommandAnswers();
+            if (!it->second(args)) {
+                status = 1;
+                if (host_.messages.empty()) host_.messages.push_back(args[0] + " failed");
+                for (const std::string& message : host_.messages)
+                    err_ << "line " << lineNo << ": " << message << "\n";
+            }
+        } catch (const ScriptError& e) {
+            err_ << scriptName << ":" << lineNo << ": " << e.what() << "\n";
+            return 2;
+        }
+    }
+    if (script.bad()) {
+        err_ << scriptName << ": cannot read the script\n";
+        return 2;
+    }
+    return status;
+}
+
+} // namespace mapedit::cli

@@ -1,0 +1,57 @@
+#pragma once
+// Runs an edit script against an editing session, one command per line.
+
+#include "script_host.h"
+
+#include "core/editor_session.h"
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mapedit::cli {
+
+using Args = std::vector<std::string>;
+
+class ScriptRunner {
+public:
+    ScriptRunner(EditorSession& session, ScriptHost& host, std::ostream& out, std::ostream& err);
+
+    // Runs the script; returns the exit status (0 all ran, 1 a command failed,
+    // 2 a script error, which stops the run).
+    int run(std::istream& script, const std::string& scriptName);
+
+    EditorSession& session() { return session_; }
+    ScriptHost& host() { return host_; }
+    std::ostream& out() { return out_; }
+
+    // A command returns false when it failed; the host's messages say why.
+    using Handler = std::function<bool(const Args&)>;
+    void add(const std::string& name, Handler handler);
+
+private:
+    void addDocumentCommands();
+    void addViewCommands();
+    void addToolCommands();
+    void addMouseCommands();
+    void addAnswerCommands();
+    void addOutputCommands();
+
+    EditorSession& session_;
+    ScriptHost& host_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::map<std::string, Handler> commands_;
+};
+
+// Argument count checks that raise a script error.
+void ExpectArgs(const Args& args, size_t min, size_t max);
+// A path as a file dialog returns it: absolute, against the working folder.
+std::string DialogPath(const std::string& path);
+
+// Commands that draw pictures (render, export-bmp); they need Qt.
+void AddPictureCommands(ScriptRunner& runner);
+
+} // namespace mapedit::cli
