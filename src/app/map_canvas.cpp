@@ -1,19 +1,15 @@
 #include "app/map_canvas.h"
 
+#include "render/map_renderer.h"
+
 #include <QPainter>
 
 #include <algorithm>
 
 namespace mapedit {
 
-// Stand-in until the renderer is wired: draws nothing.
-class MapRenderer {
-public:
-    explicit MapRenderer(EditorSession&) {}
-};
-
 MapCanvas::MapCanvas(EditorSession& session)
-    : session_(session), renderer_(std::make_unique<MapRenderer>(session)) {}
+    : session_(session), renderer_(std::make_unique<MapRenderer>(session.doc(), session.view(), session.libraries())) {}
 
 MapCanvas::~MapCanvas() = default;
 
@@ -29,14 +25,32 @@ void MapCanvas::setOrigin(int x, int y) {
     originY_ = y;
 }
 
+void MapCanvas::prepare() {
+    renderer_->setGeometry({originX_, originY_, windowSize_.width(), windowSize_.height(),
+                            session_.paintBoxWidth(), session_.paintBoxHeight()});
+}
+
 void MapCanvas::repaintAll() {
     image_.fill(Qt::white);
+    prepare();
+    {
+        QPainter painter(&image_);
+        renderer_->mapPaintPaint(painter);
+    }
     session_.mapRepainted();
 }
 
-void MapCanvas::redrawCells(int, int, int, int) {}
+void MapCanvas::redrawCells(int x0, int y0, int w, int h) {
+    prepare();
+    QPainter painter(&image_);
+    renderer_->redrawCells(painter, x0, y0, w, h);
+}
 
-void MapCanvas::redrawObject(int, int) {}
+void MapCanvas::redrawObject(int x, int y) {
+    prepare();
+    QPainter painter(&image_);
+    renderer_->redrawObject(painter, x, y);
+}
 
 void MapCanvas::invertPixel(int x, int y) {
     // Every other pixel, fixed to the paint box so that scrolling keeps the dots.

@@ -40,6 +40,7 @@ public:
     int originY() const { return originY_; }
 
 private:
+    void prepare();
     void invertPixel(int x, int y);
 
     EditorSession& session_;

@@ -38,7 +38,7 @@ void TilePalette::drawCell(QPainter& painter, int col, int row, const QRect& cel
     if (row < 0 || row >= pal.tileSetCount) return;
     DrawPalettePicture(painter, session_.libraries().tiles(), cell.left(), cell.top(),
                        row * 50 + kSamples[col], 0.5);
-    if (col == 0 && size_t(row) < pal.setFlags.size() && pal.setFlags[size_t(row)] == 1) {
+    if (col == 0 && pal.setFlags.isFlagged(row)) {
         painter.setPen(Qt::black);
         painter.setBackground(Qt::white);
         painter.setBackgroundMode(Qt::OpaqueMode);

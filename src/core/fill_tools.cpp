@@ -17,6 +17,7 @@ constexpr int kCoordBits = 10;
 constexpr uint32_t kCoordMask = (1u << kCoordBits) - 1;
 constexpr int kDone = 4;
 static_assert(kGridSize <= (1 << kCoordBits), "every grid coordinate fits a frame");
+static_assert(sizeof(uint32_t) == kFillStackFrameBytes);
 
 uint32_t PackFrame(int x, int y) {
     return (uint32_t(x) << (kCoordBits + kDirBits)) | (uint32_t(y) << kDirBits);
@@ -24,6 +25,8 @@ uint32_t PackFrame(int x, int y) {
 int FrameX(uint32_t frame) { return int(frame >> (kCoordBits + kDirBits)); }
 int FrameY(uint32_t frame) { return int((frame >> kDirBits) & kCoordMask); }
 int FrameDir(uint32_t frame) { return int(frame & ((1u << kDirBits) - 1)); }
+
+FillStackUse g_lastStackUse;
 
 // Runs the recursive visit
 //     Visit(x, y): if enter(x, y) then Visit(left), Visit(up), Visit(right), Visit(down)
@@ -36,10 +39,12 @@ template <class Enter>
 void VisitDepthFirst(int x, int y, int step, size_t maxEntered, Enter&& enter) {
     static constexpr int kDx[kDone] = {-1, 0, 1, 0};
     static constexpr int kDy[kDone] = {0, -1, 0, 1};
+    g_lastStackUse = {};
     if (!enter(x, y)) return;
     std::vector<uint32_t> stack;
     stack.reserve(maxEntered);
     stack.push_back(PackFrame(x, y));
+    size_t peak = 1;
     while (!stack.empty()) {
         const uint32_t frame = stack.back();
         const int dir = FrameDir(frame);
@@ -50,8 +55,12 @@ void VisitDepthFirst(int x, int y, int step, size_t maxEntered, Enter&& enter) {
         stack.back() = frame + 1;
         const int nx = FrameX(frame) + kDx[dir] * step;
         const int ny = FrameY(frame) + kDy[dir] * step;
-        if (enter(nx, ny)) stack.push_back(PackFrame(nx, ny));
+        if (enter(nx, ny)) {
+            stack.push_back(PackFrame(nx, ny));
+            peak = std::max(peak, stack.size());
+        }
     }
+    g_lastStackUse = {peak, stack.capacity()};
 }
 
 int ClampedExtent(int32_t extent, int limit) { return std::clamp(int(extent), 0, limit); }
@@ -103,6 +112,8 @@ void FillBigTiles(ToolContext& ctx, int col, int row) {
     const size_t slots = size_t((width + 1) / 2) * size_t((height + 1) / 2);
     VisitDepthFirst(col, row, 2, slots, enter);
 }
+
+FillStackUse LastFillStackUse() { return g_lastStackUse; }
 
 void FillMarks(ToolContext& ctx, int col, int row, const ShiftState& shift) {
     FillMarksWithLimit(ctx, col, row, shift, kFillCountLimit);

@@ -11,6 +11,7 @@
 #include "core/tool_context.h"
 #include "core/tool_state.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace mapedit {
@@ -29,5 +30,14 @@ void FillMarks(ToolContext& ctx, int col, int row, const ShiftState& shift);
 // FillMarks with another counter limit, so that the effect of the limit on the
 // visiting order can be checked on small maps.
 void FillMarksWithLimit(ToolContext& ctx, int col, int row, const ShiftState& shift, int32_t limit);
+
+// What the last fill's explicit stack needed: its deepest point and the room
+// reserved for it, in frames of kFillStackFrameBytes each. For measurements.
+struct FillStackUse {
+    size_t peakFrames = 0;
+    size_t reservedFrames = 0;
+};
+inline constexpr size_t kFillStackFrameBytes = 4;
+FillStackUse LastFillStackUse();
 
 } // namespace mapedit

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace mapedit {
@@ -43,14 +46,40 @@ size_t readFully(int fd, void* buf, size_t n) {
     return done;
 }
 
-bool writeFully(int fd, const void* buf, size_t n) {
-    const auto* p = static_cast<const char*>(buf);
-    size_t done = 0;
-    while (done < n) {
-        ssize_t w = ::write(fd, p + done, n - done);
+// Reads into the columns in one scatter call where the file allows; returns the
+// number of bytes read, stopping at the end of the file.
+size_t readColumns(int fd, std::vector<iovec>& columns) {
+    size_t total = 0;
+    size_t first = 0;
+    while (first < columns.size()) {
+        ssize_t r = ::readv(fd, columns.data() + first, int(columns.size() - first));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        total += size_t(r);
+        size_t n = size_t(r);
+        while (first < columns.size() && n >= columns[first].iov_len) n -= columns[first++].iov_len;
+        if (first < columns.size()) {
+            columns[first].iov_base = static_cast<char*>(columns[first].iov_base) + n;
+            columns[first].iov_len -= n;
+        }
+    }
+    return total;
+}
+
+// Writes all columns with as few calls as the system allows.
+bool writeColumns(int fd, std::vector<iovec>& columns) {
+    size_t first = 0;
+    while (first < columns.size()) {
+        const size_t count = std::min(columns.size() - first, size_t(IOV_MAX));
+        ssize_t w = ::writev(fd, columns.data() + first, int(count));
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
-        done += size_t(w);
+        size_t n = size_t(w);
+        while (first < columns.size() && n >= columns[first].iov_len) n -= columns[first++].iov_len;
+        if (first < columns.size()) {
+            columns[first].iov_base = static_cast<char*>(columns[first].iov_base) + n;
+            columns[first].iov_len -= n;
+        }
     }
     return true;
 }
@@ -115,14 +144,21 @@ FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, in
                                    std::to_string(kGridSize) + " x " + std::to_string(kGridSize) +
                                    " cells can be held: " + path);
 
-    grid.zeroCells();
     grid.zeroUndo();
     mapWidth = width;
     mapHeight = height;
     const size_t columnBytes = size_t(height) * sizeof(MapCell);
-    for (int x = 0; x < width; ++x) {
-        // A short column leaves its tail empty; reading goes on with the next one.
-        if (readFully(fd.get(), grid.column(x), columnBytes) < columnBytes) break;
+    std::vector<iovec> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) columns[size_t(x)] = {grid.column(x), columnBytes};
+    const size_t got = readColumns(fd.get(), columns);
+    // Whatever the file did not fill is empty: the rest of each column, the
+    // columns beyond the map, and everything after a short read.
+    for (int x = 0; x < kGridSize; ++x) {
+        const size_t start = size_t(x) * columnBytes;
+        size_t filled = 0;
+        if (x < width && got > start) filled = std::min(columnBytes, got - start);
+        auto* bytes = reinterpret_cast<unsigned char*>(grid.column(x));
+        std::memset(bytes + filled, 0, kGridSize * sizeof(MapCell) - filled);
     }
     return FileResult::success();
 }
@@ -158,13 +194,16 @@ FileResult SaveMapFile(const std::string& path, MapGrid& grid, int mapWidth, int
 
     unsigned char h[kMapHeaderSize];
     buildHeader(h, mapWidth, mapHeight);
-    if (!writeFully(fd.get(), h, kMapHeaderSize)) return fail(sysReason("Cannot write", path));
     const size_t columnBytes = size_t(rows) * sizeof(MapCell);
+    std::vector<iovec> parts;
+    parts.reserve(size_t(columns) + 1);
+    parts.push_back({h, kMapHeaderSize});
     for (int x = 0; x < columns; ++x) {
         MapCell* col = grid.column(x);
         for (int y = 0; y < rows; ++y) ConvertLibrary7Cell(col[y]);
-        if (!writeFully(fd.get(), col, columnBytes)) return fail(sysReason("Cannot write", path));
+        if (columnBytes > 0) parts.push_back({col, columnBytes});
     }
+    if (!writeColumns(fd.get(), parts)) return fail(sysReason("Cannot write", path));
     if (fd.close() != 0) return fail(sysReason("Cannot write", path));
     if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
         FileResult r = FileResult::failure(sysReason("Cannot replace", path));

@@ -3,6 +3,7 @@
 #include "random.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace mapedit {
@@ -20,12 +21,21 @@ bool In(int k, Kinds... kinds) {
     return ((k == kinds) || ...);
 }
 
+constexpr int KindOfPlace(int d) { return d < 8 ? 0 : (d - 8) / 4 + 1; }
+
+constexpr auto kKindOfPlace = [] {
+    std::array<int8_t, kSmallTileSetSize> kinds{};
+    for (int d = 0; d < kSmallTileSetSize; ++d) kinds[size_t(d)] = int8_t(KindOfPlace(d));
+    return kinds;
+}();
+
 // One PaintSmallArea call: the cells it has written, in first-write order,
 // and the number of writes of the current pass.
 class SmallAreaPainter {
 public:
     SmallAreaPainter(ToolContext& ctx, int x, int y)
-        : ctx_(ctx), grid_(ctx.grid()), set_(ctx.tools.curSmallSet), x_(x), y_(y) {}
+        : ctx_(ctx), grid_(ctx.grid()), set_(ctx.tools.curSmallSet),
+          base_(int64_t(set_) * kSmallTileSetSize), x_(x), y_(y) {}
 
     void paint() {
         changeSmall(x_, y_, SmallPiece(set_, 0));
@@ -43,7 +53,12 @@ private:
         int x, y;
     };
 
-    int kind(int i, int j) const { return SmallKind(grid_, set_, i, j); }
+    // SmallKind, inlined: a long call rereads neighbours tens of thousands of times.
+    int kind(int i, int j) const {
+        if (!MapGrid::inMap(i, j)) return -1;
+        const int64_t d = int64_t(grid_.at(i, j).middleTile) - 1 - base_;
+        return d >= 0 && d < kSmallTileSetSize ? kKindOfPlace[size_t(d)] : -1;
+    }
 
     // Writes outside the grid are ignored by the setter but still count.
     void changeSmall(int i, int j, int value) {
@@ -187,6 +202,7 @@ private:
     ToolContext& ctx_;
     MapGrid& grid_;
     const int set_;
+    const int64_t base_;
     const int x_, y_;
     int changes_ = 0;
     std::vector<Cell> changed_;
@@ -198,10 +214,9 @@ private:
 int SmallKind(const MapGrid& grid, int set, int x, int y) {
     if (!MapGrid::inMap(x, y)) return -1;
     const int m = grid.getMiddleImage(x, y);
-    const long long base = static_cast<long long>(set) * kSmallTileSetSize;
+    const int64_t base = int64_t(set) * kSmallTileSetSize;
     if (m < base || m >= base + kSmallTileSetSize) return -1;
-    const int d = int(m - base);
-    return d < 8 ? 0 : (d - 8) / 4 + 1;
+    return KindOfPlace(int(m - base));
 }
 
 int SmallPiece(int set, int k) {

@@ -1,0 +1,46 @@
+#include "app/editor_app.h"
+
+#include "app/about_dialog.h"
+#include "app/cell_move_window.h"
+#include "app/door_dialog.h"
+#include "app/light_dialog.h"
+#include "app/main_window.h"
+#include "app/map_size_dialog.h"
+#include "app/placeholder_window.h"
+#include "app/scroll_map_dialog.h"
+#include "app/small_tile_palette.h"
+#include "app/tile_detail_palette.h"
+#include "app/tile_palette.h"
+
+namespace mapedit {
+
+EditorApp::EditorApp(const Options& options)
+    : host_(options.interactive), session_(host_),
+      main_(std::make_unique<MainWindow>(session_, host_, options.folder)) {
+    // The others are children of the main window: they stay above it and go
+    // with it.
+    QWidget* parent = main_.get();
+    AppWindows& w = windows_;
+    w.tilePalette = new TilePalette(session_, parent);
+    w.objectBrowser = new PlaceholderWindow("Object", parent);
+    w.objectEditor = new PlaceholderWindow("Object Editor", parent);
+    w.objectSetPalette = new PlaceholderWindow("Object Set", parent);
+    w.tileDetail = new TileDetailPalette(session_, parent);
+    w.mapSize = new MapSizeDialog(parent);
+    w.segmentWindow = new PlaceholderWindow("Segments", parent);
+    w.smallTile = new SmallTilePalette(session_, parent);
+    w.light = new LightDialog(parent);
+    w.door = new DoorDialog(parent);
+    w.scrollMap = new ScrollMapDialog(parent);
+    w.cellMove = new CellMoveWindow(session_, parent);
+    w.about = new AboutDialog(parent);
+    host_.setDialogs(w.mapSize, w.light, w.door, w.scrollMap);
+    main_->setWindows(&windows_);
+}
+
+EditorApp::~EditorApp() {
+    host_.setMainWindow(nullptr);
+    host_.setDialogs(nullptr, nullptr, nullptr, nullptr);
+}
+
+} // namespace mapedit

@@ -1,0 +1,65 @@
+#pragma once
+// The whole editor: its host, its session and every window, made in the
+// fixed start-up order (the main window first, its creation running the
+// session's creation step). Palettes and dialogs start hidden.
+
+#include "app/gui_host.h"
+#include "core/editor_session.h"
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+namespace mapedit {
+
+class AboutDialog;
+class CellMoveWindow;
+class DoorDialog;
+class LightDialog;
+class MainWindow;
+class MapSizeDialog;
+class ScrollMapDialog;
+class SmallTilePalette;
+class TileDetailPalette;
+class TilePalette;
+
+struct AppWindows {
+    TilePalette* tilePalette = nullptr;
+    QWidget* objectBrowser = nullptr;
+    QWidget* objectEditor = nullptr;
+    QWidget* objectSetPalette = nullptr;
+    TileDetailPalette* tileDetail = nullptr;
+    MapSizeDialog* mapSize = nullptr;
+    QWidget* segmentWindow = nullptr;
+    SmallTilePalette* smallTile = nullptr;
+    LightDialog* light = nullptr;
+    DoorDialog* door = nullptr;
+    ScrollMapDialog* scrollMap = nullptr;
+    CellMoveWindow* cellMove = nullptr;
+    AboutDialog* about = nullptr;
+};
+
+class EditorApp {
+public:
+    struct Options {
+        std::string folder;       // working folder; empty: the current one
+        bool interactive = true;  // false: messages are logged, not shown
+    };
+    explicit EditorApp(const Options& options);
+    ~EditorApp();
+    EditorApp(const EditorApp&) = delete;
+    EditorApp& operator=(const EditorApp&) = delete;
+
+    GuiHost& host() { return host_; }
+    EditorSession& session() { return session_; }
+    MainWindow& mainWindow() { return *main_; }
+    const AppWindows& windows() const { return windows_; }
+
+private:
+    GuiHost host_;
+    EditorSession session_;
+    std::unique_ptr<MainWindow> main_;
+    AppWindows windows_;
+};
+
+} // namespace mapedit

@@ -1,0 +1,165 @@
+#include "app/gui_host.h"
+
+#include "app/door_dialog.h"
+#include "app/light_dialog.h"
+#include "app/main_window.h"
+#include "app/map_size_dialog.h"
+#include "app/map_view.h"
+#include "app/scroll_map_dialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QtDebug>
+
+namespace mapedit {
+namespace {
+
+const QString kMapFilter = QStringLiteral("Map(*.map)");
+// Fewer files than this convert too fast to need a progress dialog.
+constexpr size_t kBatchProgressMin = 4;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+GuiHost::GuiHost(bool interactive) : interactive_(interactive) {}
+GuiHost::~GuiHost() = default;
+
+void GuiHost::setDialogs(MapSizeDialog* size, LightDialog* light, DoorDialog* door,
+                         ScrollMapDialog* scroll) {
+    sizeDialog_ = size;
+    lightDialog_ = light;
+    doorDialog_ = door;
+    scrollDialog_ = scroll;
+}
+
+QWidget* GuiHost::parentWidget() const { return main_; }
+
+void GuiHost::endBatch() {
+    batch_ = false;
+    progress_.reset();
+}
+
+// --- Drawing ----------------------------------------------------------------
+
+void GuiHost::repaintMap() {
+    if (main_) main_->mapView()->repaintMap();
+}
+
+void GuiHost::redrawCells(int x0, int y0, int w, int h) {
+    if (main_) main_->mapView()->redrawCells(x0, y0, w, h);
+}
+
+void GuiHost::redrawObject(int x, int y) {
+    if (main_) main_->mapView()->redrawObject(x, y);
+}
+
+void GuiHost::drawFocus(int col, int row) {
+    if (main_) main_->mapView()->drawFocus(col, row);
+}
+
+void GuiHost::mapViewResized() {
+    if (main_) main_->mapView()->paintBoxResized();
+}
+
+void GuiHost::scrollStepsChanged(int dx, int dy) {
+    if (main_) main_->mapView()->setScrollSteps(dx, dy);
+}
+
+void GuiHost::statusChanged(StatusPanel panel, const std::string& text) {
+    if (main_) main_->showStatus(panel, text);
+    if (progress_ && panel == StatusPanel::FileName && !text.empty())
+        progress_->setValue(progress_->value() + 1);
+}
+
+void GuiHost::toolStateChanged() {
+    if (main_) main_->syncToolState();
+}
+
+// --- Feedback ---------------------------------------------------------------
+
+void GuiHost::beep() { QApplication::beep(); }
+
+void GuiHost::box(BoxKind kind, const std::string& text) {
+    progress_.reset(); // a box ends whatever was in progress
+    shown_.push_back(text);
+    if (!interactive_) {
+        qWarning().noquote() << Q(text);
+        return;
+    }
+    const QString title = QApplication::applicationName();
+    switch (kind) {
+    case BoxKind::Plain: QMessageBox::information(parentWidget(), title, Q(text)); break;
+    case BoxKind::Warning: QMessageBox::warning(parentWidget(), title, Q(text)); break;
+    case BoxKind::Error: QMessageBox::critical(parentWidget(), title, Q(text)); break;
+    }
+}
+
+void GuiHost::showMessage(const std::string& text) { box(BoxKind::Plain, text); }
+void GuiHost::showWarning(const std::string& text) { box(BoxKind::Warning, text); }
+void GuiHost::showError(const std::string& text) { box(BoxKind::Error, text); }
+
+// --- Questions and dialogs ----------------------------------------------------
+
+SaveAnswer GuiHost::askSave(const std::string& question) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), Q(question),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWidget());
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return SaveAnswer::Yes;
+    case QMessageBox::No: return SaveAnswer::No;
+    default: return SaveAnswer::Cancel;
+    }
+}
+
+std::optional<std::string> GuiHost::chooseOpenFile() {
+    const QString path = QFileDialog::getOpenFileName(parentWidget(), "Open", QString(), kMapFilter);
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+std::vector<std::string> GuiHost::chooseOpenFiles() {
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(parentWidget(), "Open", QString(), kMapFilter);
+    std::vector<std::string> files;
+    for (const QString& path : paths) files.push_back(path.toStdString());
+    if (batch_ && files.size() >= kBatchProgressMin) {
+        // The session reports each file in the file-name panel; every report
+        // advances the bar.
+        progress_ = std::make_unique<QProgressDialog>("Batch Convert(Old)", QString(), 0,
+                                                      int(files.size()), parentWidget());
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(0);
+        progress_->setValue(0);
+    }
+    return files;
+}
+
+std::optional<std::string> GuiHost::chooseSaveFile() {
+    const QString path = QFileDialog::getSaveFileName(parentWidget(), "Save", QString(), kMapFilter);
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+bool GuiHost::askMapSize(std::string& width, std::string& height) {
+    return sizeDialog_ && sizeDialog_->execute(width, height);
+}
+
+std::string GuiHost::askLight(const std::string& shown) {
+    return lightDialog_ ? lightDialog_->ask(shown) : shown;
+}
+
+bool GuiHost::askDoor(DoorAnswer& answer) { return doorDialog_ && doorDialog_->ask(answer); }
+
+void GuiHost::askShift(std::string& dx, std::string& dy) {
+    if (scrollDialog_) {
+        scrollDialog_->ask(dx, dy);
+    } else {
+        dx.clear();
+        dy.clear();
+    }
+}
+
+} // namespace mapedit

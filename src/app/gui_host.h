@@ -1,0 +1,75 @@
+#pragma once
+// The session's host made of widgets: message boxes, file dialogs, the
+// editor's dialogs, the map view's drawing and the status bar.
+
+#include "core/editor_host.h"
+
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+namespace mapedit {
+
+class DoorDialog;
+class LightDialog;
+class MainWindow;
+class MapSizeDialog;
+class ScrollMapDialog;
+
+class GuiHost : public EditorHost {
+public:
+    // `interactive` false: messages go to the log instead of modal boxes
+    // (tests and unattended runs; missing libraries only warn).
+    explicit GuiHost(bool interactive = true);
+    ~GuiHost() override;
+
+    void setMainWindow(MainWindow* window) { main_ = window; }
+    void setDialogs(MapSizeDialog* size, LightDialog* light, DoorDialog* door,
+                    ScrollMapDialog* scroll);
+    // Around a batch conversion: many files get a progress dialog.
+    void beginBatch() { batch_ = true; }
+    void endBatch();
+    // The texts of the boxes shown, newest last (all modes).
+    const std::vector<std::string>& shownMessages() const { return shown_; }
+
+    void repaintMap() override;
+    void redrawCells(int x0, int y0, int w, int h) override;
+    void redrawObject(int x, int y) override;
+    void drawFocus(int col, int row) override;
+    void mapViewResized() override;
+    void scrollStepsChanged(int dx, int dy) override;
+    void statusChanged(StatusPanel panel, const std::string& text) override;
+    void toolStateChanged() override;
+
+    void beep() override;
+    void showMessage(const std::string& text) override;
+    void showWarning(const std::string& text) override;
+    void showError(const std::string& text) override;
+
+    SaveAnswer askSave(const std::string& question) override;
+    std::optional<std::string> chooseOpenFile() override;
+    std::vector<std::string> chooseOpenFiles() override;
+    std::optional<std::string> chooseSaveFile() override;
+    bool askMapSize(std::string& width, std::string& height) override;
+    std::string askLight(const std::string& shown) override;
+    bool askDoor(DoorAnswer& answer) override;
+    void askShift(std::string& dx, std::string& dy) override;
+
+private:
+    enum class BoxKind { Plain, Warning, Error };
+    void box(BoxKind kind, const std::string& text);
+    QWidget* parentWidget() const;
+
+    bool interactive_;
+    bool batch_ = false;
+    MainWindow* main_ = nullptr;
+    MapSizeDialog* sizeDialog_ = nullptr;
+    LightDialog* lightDialog_ = nullptr;
+    DoorDialog* doorDialog_ = nullptr;
+    ScrollMapDialog* scrollDialog_ = nullptr;
+    std::unique_ptr<QProgressDialog> progress_;
+    std::vector<std::string> shown_;
+};
+
+} // namespace mapedit

@@ -1,0 +1,320 @@
+#include "app/main_window.h"
+
+#include "app/about_dialog.h"
+#include "app/cell_move_window.h"
+#include "app/editor_app.h"
+#include "app/gui_host.h"
+#include "app/map_view.h"
+#include "app/mouse_input.h"
+#include "app/render_bridge.h"
+#include "app/small_tile_palette.h"
+#include "app/tile_detail_palette.h"
+#include "app/tile_palette.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace mapedit {
+namespace {
+
+struct TargetItem {
+    const char* text;
+    DrawTarget target;
+};
+
+// Menu order; the values are not in this order.
+constexpr TargetItem kTargetItems[] = {
+    {"Big Tile", DrawTarget::BigTile},      {"Object", DrawTarget::Object},
+    {"Object Tile Set", DrawTarget::ObjectSet}, {"Small Tile", DrawTarget::SmallTile},
+    {"Light Effect", DrawTarget::Light},    {"Update Door", DrawTarget::Door},
+};
+
+struct LayerItem {
+    const char* text;
+    Layer layer;
+};
+
+constexpr LayerItem kLayerItems[] = {
+    {"Backround Tile", Layer::Background}, {"Middle Tile", Layer::Middle},
+    {"Objects", Layer::Objects},           {"Attrib Marks", Layer::AttribMarks},
+    {"Transparency", Layer::Transparency},
+};
+
+constexpr const char* kModeTexts[] = {"Area", "Block", "Fill", "Limit", "Attrib", "Erase"};
+
+constexpr int kStatusWidths[] = {89, 64, 88};
+
+} // namespace
+
+MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string& folder,
+                       QWidget* parent)
+    : QMainWindow(parent), session_(session), host_(host) {
+    setWindowTitle("Map Editor");
+    mapView_ = new MapView(session_, this);
+    setCentralWidget(mapView_);
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    host_.setMainWindow(this);
+    session_.formCreate(folder);
+    for (const LayerItem& item : kLayerItems)
+        layerActions_[size_t(item.layer)]->setChecked(session_.layerChecked(item.layer));
+    timer1_ = new QTimer(this);
+    timer1_->setInterval(1000);
+    connect(timer1_, &QTimer::timeout, this, [this] { session_.timer1Timer(); });
+    timer1_->start();
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() { host_.setMainWindow(nullptr); }
+
+// --- Menus ------------------------------------------------------------------
+
+void MainWindow::buildMenus() {
+    buildFileMenu();
+    buildPaletteMenu();
+    QMenu* editor = menuBar()->addMenu("Obj Editor(&O)");
+    editor->addAction("Object Editor"); // the object editor comes later
+    buildToolsMenu();
+    buildShowMenu();
+    QMenu* options = menuBar()->addMenu("Options(&Q)");
+    QAction* normal = options->addAction("View Normal Size");
+    normal->setCheckable(true);
+    connect(normal, &QAction::toggled, this,
+            [this](bool on) { session_.setObjectViewNormalSize(on); });
+    QMenu* help = menuBar()->addMenu("Help(&H)");
+    connect(help->addAction("About(&A)"), &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::buildFileMenu() {
+    QMenu* file = menuBar()->addMenu("File(&F)");
+    auto add = [this, file](const char* text, auto handler) {
+        connect(file->addAction(text), &QAction::triggered, this, handler);
+    };
+    add("New", [this] { session_.newMap(); });
+    file->addSeparator();
+    add("Clear Edited", [this] { session_.clearEdited(); });
+    add("Segment Map", [] {}); // the segment window comes later
+    add("Resize", [this] { session_.resize(); });
+    file->addSeparator();
+    add("Open(&O)", [this] { session_.openMap(); });
+    add("Open Old Format", [this] { session_.openOldFormat(); });
+    add("Save", [this] { session_.save(); });
+    add("Save As", [this] { session_.saveAs(); });
+    file->addSeparator();
+    add("Batch Convert(Old)", [this] { batchConvertOld(); });
+    file->addSeparator();
+    add("Save To BMP", [this] { saveToBmp(); });
+    file->addSeparator();
+    add("Exit", [this] { close(); });
+}
+
+void MainWindow::buildPaletteMenu() {
+    QMenu* pal = menuBar()->addMenu("Palette(&P)");
+    connect(pal->addAction("Tile"), &QAction::triggered, this,
+            [this] { showWindow(windows_ ? windows_->tilePalette : nullptr); });
+    connect(pal->addAction("Tile Detail"), &QAction::triggered, this,
+            [this] { showWindow(windows_ ? windows_->tileDetail : nullptr); });
+    pal->addAction("Object Set"); // the object set palette comes later
+    pal->addAction("Object");     // the object browser comes later
+    connect(pal->addAction("Small Tile"), &QAction::triggered, this,
+            [this] { showWindow(windows_ ? windows_->smallTile : nullptr); });
+}
+
+void MainWindow::buildToolsMenu() {
+    QMenu* tools = menuBar()->addMenu("Tools(&T)");
+    targetGroup_ = new QActionGroup(this);
+    targetGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const TargetItem& item : kTargetItems) {
+        QAction* action = tools->addAction(item.text);
+        action->setCheckable(true);
+        targetGroup_->addAction(action);
+        targetActions_[size_t(item.target)] = action;
+        const DrawTarget target = item.target;
+        connect(action, &QAction::triggered, this,
+                [this, target] { session_.drawTargetItemClicked(target); });
+    }
+    tools->addSeparator();
+    connect(tools->addAction("Map Scroll"), &QAction::triggered, this, [this] { session_.mapScroll(); });
+    tools->addSeparator();
+    connect(tools->addAction("Cell Move"), &QAction::triggered, this, [this] {
+        if (windows_ && windows_->cellMove) windows_->cellMove->showMoveDialog();
+    });
+}
+
+void MainWindow::buildShowMenu() {
+    QMenu* show = menuBar()->addMenu("Show(&V)");
+    for (const LayerItem& item : kLayerItems) {
+        if (item.layer == Layer::Transparency) show->addSeparator();
+        QAction* action = show->addAction(item.text);
+        action->setCheckable(true);
+        layerActions_[size_t(item.layer)] = action;
+        const Layer layer = item.layer;
+        connect(action, &QAction::triggered, this, [this, layer, action] {
+            session_.toggleLayer(layer);
+            action->setChecked(session_.layerChecked(layer));
+        });
+    }
+}
+
+QAction* MainWindow::drawTargetAction(DrawTarget target) const {
+    return targetActions_[size_t(target)];
+}
+
+QAction* MainWindow::findAction(const QString& text) const {
+    for (QAction* menu : menuBar()->actions()) {
+        if (menu->text() == text) return menu;
+        if (!menu->menu()) continue;
+        for (QAction* item : menu->menu()->actions())
+            if (item->text() == text) return item;
+    }
+    return nullptr;
+}
+
+// --- Tool bar and status bar ---------------------------------------------------
+
+void MainWindow::buildToolBar() {
+    QToolBar* bar = addToolBar("Tools");
+    bar->setMovable(false);
+    modeGroup_ = new QButtonGroup(this);
+    modeGroup_->setExclusive(true);
+    for (int i = 0; i < 6; ++i) {
+        auto* button = new QToolButton(bar);
+        button->setText(kModeTexts[i]);
+        button->setCheckable(true);
+        button->setFixedSize(40, 25);
+        modeGroup_->addButton(button, i);
+        modeButtons_[size_t(i)] = button;
+        bar->addWidget(button);
+    }
+    modeButtons_[size_t(EditMode::Block)]->setChecked(true);
+    connect(modeGroup_, &QButtonGroup::idClicked, this,
+            [this](int id) { session_.setEditMode(EditMode(id)); });
+    bar->addSeparator();
+    auto add = [this, bar](const char* text, auto handler) {
+        auto* button = new QToolButton(bar);
+        button->setText(text);
+        button->setMinimumSize(25, 25);
+        connect(button, &QToolButton::clicked, this, handler);
+        bar->addWidget(button);
+    };
+    add("z", [this] { session_.zoomIn(); });
+    add("Z", [this] { session_.zoomOut(); });
+    bar->addSeparator();
+    for (const char* text : {"Lt", "Rt", "Up", "Dn"}) add(text, [] {}); // segment editing comes later
+    bar->addSeparator();
+    add("Help", [this] { showAbout(); });
+    add("Exit", [this] { close(); });
+}
+
+void MainWindow::buildStatusBar() {
+    for (size_t i = 0; i < status_.size(); ++i) {
+        auto* label = new QLabel(this);
+        if (i < 3) {
+            label->setFixedWidth(kStatusWidths[i]);
+            label->setAlignment(Qt::AlignCenter);
+            statusBar()->addWidget(label);
+        } else {
+            statusBar()->addWidget(label, 1);
+        }
+        status_[i] = label;
+    }
+}
+
+void MainWindow::showStatus(StatusPanel panel, const std::string& text) {
+    status_[size_t(panel)]->setText(QString::fromStdString(text));
+}
+
+void MainWindow::syncToolState() {
+    const ToolState& tools = session_.tools();
+    if (QAbstractButton* b = modeGroup_->button(int(tools.editMode))) b->setChecked(true);
+    const std::optional<DrawTarget> checked = session_.checkedDrawTargetItem();
+    for (size_t i = 0; i < targetActions_.size(); ++i) {
+        if (!targetActions_[i]) continue;
+        QSignalBlocker block(targetActions_[i]);
+        targetActions_[i]->setChecked(checked && size_t(*checked) == i);
+    }
+}
+
+// --- Handlers ---------------------------------------------------------------
+
+void MainWindow::showWindow(QWidget* window) {
+    if (!window) return;
+    window->show();
+    window->raise();
+}
+
+void MainWindow::showAbout() {
+    if (windows_ && windows_->about) windows_->about->exec();
+}
+
+void MainWindow::batchConvertOld() {
+    host_.beginBatch();
+    session_.batchConvertOld();
+    host_.endBatch();
+}
+
+void MainWindow::saveToBmp() {
+    const std::string path = (std::filesystem::path(session_.workDir()) / "map.bmp").string();
+    const std::string error = ExportMapPicture(session_, path);
+    if (!error.empty()) host_.showError(error);
+}
+
+// --- Events -----------------------------------------------------------------
+
+bool MainWindow::firstReceiver(QObject* watched, QEvent* event) {
+    // A key event not taken by a widget travels up to its parents, and the
+    // application filter sees each step; only the first one counts.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    bool repeat = event == lastKeyEvent_ && key->timestamp() == lastKeyTime_ && lastKeyReceiver_ &&
+                  watched != lastKeyReceiver_;
+    if (repeat && watched->isWidgetType() && lastKeyReceiver_->isWidgetType())
+        repeat = static_cast<QWidget*>(watched)->isAncestorOf(
+            static_cast<QWidget*>(lastKeyReceiver_.data()));
+    lastKeyEvent_ = event;
+    lastKeyTime_ = key->timestamp();
+    lastKeyReceiver_ = watched;
+    return !repeat;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && firstReceiver(watched, event)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const int vk = VirtualKeyFrom(key->key()))
+            session_.formKeyDown(vk, ShiftFrom(key->modifiers(), QApplication::mouseButtons()));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    session_.formShow();
+    if (windows_) {
+        if (windows_->tilePalette) windows_->tilePalette->refreshRows();
+        if (windows_->smallTile) windows_->smallTile->refreshRows();
+    }
+    syncToolState();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (session_.formCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace mapedit

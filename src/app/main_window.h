@@ -1,0 +1,91 @@
+#pragma once
+// The main window: menus, tool bar, map view and status bar over the editing
+// session. Every widget event becomes one session call; the window shows the
+// session's state and holds no rules of its own.
+
+#include "core/editor_session.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QLabel;
+class QTimer;
+class QToolButton;
+
+namespace mapedit {
+
+class GuiHost;
+class MapView;
+struct AppWindows;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the session's creation step with `folder` as working folder
+    // (empty: the current one).
+    MainWindow(EditorSession& session, GuiHost& host, const std::string& folder,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The windows made after this one, for the menu items that show them.
+    void setWindows(const AppWindows* windows) { windows_ = windows; }
+
+    void showStatus(StatusPanel panel, const std::string& text);
+    // Buttons and check marks follow the session's tool state.
+    void syncToolState();
+
+    MapView* mapView() const { return mapView_; }
+    QLabel* statusLabel(StatusPanel panel) const { return status_[size_t(panel)]; }
+    QToolButton* modeButton(EditMode mode) const { return modeButtons_[size_t(mode)]; }
+    QAction* drawTargetAction(DrawTarget target) const;
+    QAction* layerAction(Layer layer) const { return layerActions_[size_t(layer)]; }
+    QTimer* timer1() const { return timer1_; }
+    // The menu item with this text, searched through all menus.
+    QAction* findAction(const QString& text) const;
+
+    // Menu handlers that need more than one call.
+    void batchConvertOld();
+    void saveToBmp();
+    void showAbout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildFileMenu();
+    void buildPaletteMenu();
+    void buildToolsMenu();
+    void buildShowMenu();
+    void buildToolBar();
+    void buildStatusBar();
+    void showWindow(QWidget* window);
+    bool firstReceiver(QObject* watched, QEvent* event);
+
+    EditorSession& session_;
+    GuiHost& host_;
+    const AppWindows* windows_ = nullptr;
+    MapView* mapView_ = nullptr;
+    std::array<QLabel*, 4> status_{};
+    std::array<QToolButton*, 6> modeButtons_{};
+    QButtonGroup* modeGroup_ = nullptr;
+    std::array<QAction*, 7> targetActions_{};
+    QActionGroup* targetGroup_ = nullptr;
+    std::array<QAction*, 5> layerActions_{};
+    QTimer* timer1_ = nullptr;
+    bool shownOnce_ = false;
+    // Key preview: the last key event seen and where, so that its travel up
+    // the parent chain is handled once.
+    const QEvent* lastKeyEvent_ = nullptr;
+    quint64 lastKeyTime_ = 0;
+    QPointer<QObject> lastKeyReceiver_;
+};
+
+} // namespace mapedit

@@ -1,0 +1,66 @@
+#include "render/map_export.h"
+
+#include "render/draw_zoom.h"
+
+#include <QPainter>
+#include <QSaveFile>
+#include <QImageWriter>
+
+#include <algorithm>
+
+namespace mapedit {
+namespace {
+
+constexpr double kExportZoom = 0.125;
+
+} // namespace
+
+QImage RenderMapPicture(const MapDocument& doc, LibrarySet& libraries) {
+    const int mapW = std::clamp(doc.width, 0, 999), mapH = std::clamp(doc.height, 0, 999);
+    const int width = (doc.width * 48) / 8, height = (doc.height * 32) / 8;
+    if (width <= 0 || height <= 0) return {};
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    const MapGrid& grid = doc.grid;
+    for (int y = 0; y < mapH; y += 2)
+        for (int x = 0; x < mapW; x += 2) {
+            const int i = grid.getBackImage(x, y);
+            if (i >= 0) DrawZoom(p, libraries.tiles(), (x * 48) / 8, (y * 32) / 8, i, kExportZoom);
+        }
+    for (int y = 0; y < mapH; ++y)
+        for (int x = 0; x < mapW; ++x) {
+            const int i = grid.getMiddleImage(x, y);
+            if (i >= 0)
+                DrawZoomTransparent(p, libraries.smallTiles(), (x * 48) / 8, (y * 32) / 8, i, kExportZoom, true);
+        }
+    for (int y = 0; y < mapH; ++y)
+        for (int x = 0; x < mapW; ++x) {
+            const int n = grid.getObjectNumber(x, y);
+            if (n < 0) continue;
+            if (ImageLibrary* library = libraries.objectLibrary(n))
+                DrawZoomTransparent(p, *library, (x * 48) / 8, ((y + 1) * 32) / 8, n % kObjectMultiplier,
+                                    kExportZoom, false);
+        }
+    return picture;
+}
+
+FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const std::string& path) {
+    const QString name = QString::fromStdString(path);
+    const QByteArray format = name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? "png" : "bmp";
+    const QImage picture = RenderMapPicture(doc, libraries);
+    if (picture.isNull()) return FileResult::failure(path + ": the map has no cells");
+
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) return FileResult::failure(path + ": " + file.errorString().toStdString());
+    QImageWriter writer(&file, format);
+    if (!writer.write(picture)) {
+        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        file.cancelWriting();
+        return FileResult::failure(path + ": " + why.toStdString());
+    }
+    if (!file.commit()) return FileResult::failure(path + ": " + file.errorString().toStdString());
+    return FileResult::success();
+}
+
+} // namespace mapedit

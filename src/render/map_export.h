@@ -1,0 +1,26 @@
+#pragma once
+// The overview picture of the whole map ("map.bmp"): one eighth of the full
+// size, 6 x 4 pixels per cell, independent of the view's zoom, scroll and
+// layer switches; no marks, lights or labels.
+
+#include "core/file_result.h"
+#include "core/library_set.h"
+#include "core/map_document.h"
+
+#include <QImage>
+
+#include <string>
+
+namespace mapedit {
+
+// (width x 48) div 8 by (height x 32) div 8 pixels, white, with background
+// tiles, middle tiles (always with black transparent) and objects standing on
+// the bottom edge of their cells, at zoom 0.125.
+QImage RenderMapPicture(const MapDocument& doc, LibrarySet& libraries);
+
+// Writes the picture to `path`: PNG when the name ends in ".png" (any case),
+// a Windows bitmap otherwise. Replaces an existing file; on failure leaves the
+// previous file (or none) in place and gives the system's reason.
+FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const std::string& path);
+
+} // namespace mapedit

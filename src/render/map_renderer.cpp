@@ -1,0 +1,221 @@
+#include "render/map_renderer.h"
+
+#include "core/zoom_math.h"
+#include "render/draw_zoom.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace mapedit {
+namespace {
+
+constexpr int kOddCellPicture = 99;
+constexpr int kLastColumn = 999;
+
+// Positions the painter on the paint box for one operation and restores it.
+class PaintBoxScope {
+public:
+    PaintBoxScope(QPainter& p, const ViewGeometry& g) : p_(p) {
+        p_.save();
+        p_.translate(-g.scrollX, -g.scrollY);
+        const QPaintDevice* device = p_.device();
+        const QRect box(0, 0, g.paintWidth, g.paintHeight);
+        if (!device || !box.contains(QRect(g.scrollX, g.scrollY, device->width(), device->height())))
+            p_.setClipRect(box);
+    }
+    ~PaintBoxScope() { p_.restore(); }
+    PaintBoxScope(const PaintBoxScope&) = delete;
+    PaintBoxScope& operator=(const PaintBoxScope&) = delete;
+
+private:
+    QPainter& p_;
+};
+
+// Text on an opaque white box, its top-left corner at (x, y).
+void drawLabel(QPainter& p, int x, int y, const QString& text) {
+    const QFont font = MapLabelFont();
+    const QFontMetrics metrics(font);
+    p.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Qt::white);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+QString doorKind(int door) { return (door & 0x80) ? QStringLiteral("Dx") : QStringLiteral("D"); }
+
+bool atLeast(double zoom, long double threshold) { return static_cast<long double>(zoom) >= threshold; }
+
+} // namespace
+
+QSize PaintBoxSize(int mapWidth, int mapHeight, double zoom) {
+    const long double z = zoom;
+    return {int(RoundHalfEven(static_cast<long double>(mapWidth) * 48 * z)) + 1,
+            int(RoundHalfEven(static_cast<long double>(mapHeight) * 32 * z)) + 1};
+}
+
+QFont MapLabelFont() {
+    QFont font;
+    font.setPixelSize(12);
+    return font;
+}
+
+MapRenderer::MapRenderer(const MapDocument& doc, const ViewSettings& view, LibrarySet& libraries)
+    : doc_(doc), view_(view), libraries_(libraries) {}
+
+int MapRenderer::cellLeft(int x) const {
+    return int(TruncToInt(static_cast<long double>(x) * 48 * static_cast<long double>(view_.zoomRate)));
+}
+
+int MapRenderer::cellTop(int y) const {
+    return int(TruncToInt(static_cast<long double>(y) * 32 * static_cast<long double>(view_.zoomRate)));
+}
+
+VisibleWindow MapRenderer::visibleWindow() const {
+    const long double z = view_.zoomRate;
+    VisibleWindow w;
+    w.sx = int(TruncToInt(static_cast<long double>(geometry_.scrollX / 48) / z));
+    w.sy = int(TruncToInt(static_cast<long double>(geometry_.scrollY / 32) / z));
+    w.ex = w.sx + int(RoundHalfEven(static_cast<long double>(geometry_.windowWidth / 48) / z));
+    w.ey = w.sy + int(RoundHalfEven(static_cast<long double>(geometry_.windowHeight / 32) / z));
+    return w;
+}
+
+void MapRenderer::mapPaintPaint(QPainter& painter) const {
+    const long double z = view_.zoomRate;
+    const int columns = int(TruncToInt(static_cast<long double>(geometry_.paintWidth / 48) / z));
+    const int rows = int(TruncToInt(static_cast<long double>(geometry_.paintHeight / 32) / z));
+    const VisibleWindow win = visibleWindow();
+    // The cells of each pass that lie in the window, walked in the same order.
+    const int x0 = std::max(win.sx - 1, 0);
+    const int x1 = std::min({win.ex, columns + 2, kLastColumn});
+    const int y0 = std::max(win.sy - 1, 0);
+    const int yEnd = std::min(win.ey, kLastColumn);
+
+    PaintBoxScope scope(painter, geometry_);
+    if (view_.showBackground) paintBackground(painter, x0, x1, y0, std::min(yEnd, rows + 2));
+    if (view_.showMiddle) paintMiddle(painter, x0, x1, y0, std::min(yEnd, rows + 2));
+    if (view_.showObjects) paintObjects(painter, x0, x1, y0, std::min(yEnd, rows + 10));
+    paintMarks(painter, x0, x1, y0, std::min(yEnd, rows + 2));
+
+    const int w = geometry_.paintWidth, h = geometry_.paintHeight;
+    painter.fillRect(QRect(0, h - 1, w, 1), Qt::black);
+    painter.fillRect(QRect(w - 1, 0, 1, h), Qt::black);
+}
+
+void MapRenderer::paintBackground(QPainter& p, int x0, int x1, int y0, int y1) const {
+    ImageLibrary& tiles = libraries_.tiles();
+    for (int y = y0 + (y0 & 1); y <= y1; y += 2) {
+        const int py = cellTop(y);
+        for (int x = x0 + (x0 & 1); x <= x1; x += 2) {
+            const int i = doc_.grid.getBackImage(x, y);
+            if (i >= 0) DrawZoom(p, tiles, cellLeft(x), py, i, view_.zoomRate);
+        }
+    }
+}
+
+void MapRenderer::paintMiddle(QPainter& p, int x0, int x1, int y0, int y1) const {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) drawMiddle(p, x, y);
+}
+
+void MapRenderer::paintObjects(QPainter& p, int x0, int x1, int y0, int y1) const {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) drawObject(p, x, y);
+}
+
+void MapRenderer::paintMarks(QPainter& p, int x0, int x1, int y0, int y1) const {
+    const bool labels = atLeast(view_.zoomRate, 0.9L);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (view_.showAttribMarks) {
+                drawAttribMarks(p, x, y);
+                if (doc_.grid.getAniFrames(x, y) > 0) drawLabel(p, cellLeft(x), cellTop(y), QStringLiteral("*"));
+            }
+            int light = 0, door = 0, offset = 0;
+            if (!doc_.grid.getLightDoor(x, y, light, door, offset)) continue;
+            if (light > 0)
+                DrawZoomTransparent(p, libraries_.smallTiles(), cellLeft(x), cellTop(y), kLightSymbol,
+                                    view_.zoomRate, true);
+            if (labels && door > 0)
+                drawLabel(p, cellLeft(x), cellTop(y),
+                          doorKind(door) + QString::number(door & 0x7F) + '/' + QString::number(offset));
+        }
+}
+
+void MapRenderer::drawMiddle(QPainter& p, int x, int y) const {
+    const int i = doc_.grid.getMiddleImage(x, y);
+    if (i < 0) return;
+    if (view_.middleTransparent)
+        DrawZoomTransparent(p, libraries_.smallTiles(), cellLeft(x), cellTop(y), i, view_.zoomRate, true);
+    else
+        DrawZoom(p, libraries_.smallTiles(), cellLeft(x), cellTop(y), i, view_.zoomRate);
+}
+
+void MapRenderer::drawObject(QPainter& p, int x, int y) const {
+    const int n = doc_.grid.getObjectNumber(x, y);
+    if (n < 0) return;
+    ImageLibrary* library = libraries_.objectLibrary(n);
+    if (!library) return;
+    DrawZoomTransparent(p, *library, cellLeft(x), cellTop(y + 1), n % kObjectMultiplier, view_.zoomRate, false);
+}
+
+void MapRenderer::drawAttribMarks(QPainter& p, int x, int y) const {
+    ImageLibrary& symbols = libraries_.smallTiles();
+    if (doc_.grid.getBackTileRaw(x, y) & kMarkBit)
+        DrawZoomTransparent(p, symbols, cellLeft(x), cellTop(y), kBackMarkSymbol, view_.zoomRate, true);
+    if (doc_.grid.getFrontMark(x, y) != 0)
+        DrawZoomTransparent(p, symbols, cellLeft(x), cellTop(y), kFrontMarkSymbol, view_.zoomRate, true);
+}
+
+void MapRenderer::redrawCells(QPainter& painter, int x0, int y0, int w, int h) const {
+    const VisibleWindow win = visibleWindow();
+    const bool labels = atLeast(view_.zoomRate, 0.8L);
+    PaintBoxScope scope(painter, geometry_);
+    if (view_.showBackground)
+        for (int y = y0; y <= y0 + h; ++y)
+            for (int x = x0; x <= x0 + w; ++x) {
+                if (!win.contains(x, y)) continue;
+                const int i = (x & 1) || (y & 1) ? kOddCellPicture : doc_.grid.getBackImage(x, y);
+                DrawZoom(painter, libraries_.tiles(), cellLeft(x), cellTop(y), i, view_.zoomRate);
+            }
+    if (view_.showMiddle)
+        for (int y = y0; y <= y0 + h; ++y)
+            for (int x = x0; x <= x0 + w; ++x)
+                if (win.contains(x, y)) drawMiddle(painter, x, y);
+    for (int y = y0; y <= y0 + h; ++y)
+        for (int x = x0; x <= x0 + w; ++x) {
+            int light = 0, door = 0, offset = 0;
+            if (!win.contains(x, y) || !doc_.grid.getLightDoor(x, y, light, door, offset)) continue;
+            if (light > 0)
+                DrawZoomTransparent(painter, libraries_.smallTiles(), cellLeft(x), cellTop(y), kLightSymbol,
+                                    view_.zoomRate, true);
+            if (labels && door > 0) drawLabel(painter, cellLeft(x) + 16, cellTop(y) - 26, doorKind(door));
+        }
+}
+
+void MapRenderer::redrawObject(QPainter& painter, int x, int y) const {
+    if (!visibleWindow().contains(x, y)) return;
+    PaintBoxScope scope(painter, geometry_);
+    if (view_.showObjects) drawObject(painter, x, y);
+    if (view_.showAttribMarks) drawAttribMarks(painter, x, y);
+}
+
+QImage RenderViewPicture(const MapDocument& doc, const ViewSettings& view, LibrarySet& libraries, int winW,
+                         int winH, int sx, int sy) {
+    const QSize box = PaintBoxSize(doc.width, doc.height, view.zoomRate);
+    const QRect visible = QRect(sx, sy, std::max(winW, 0), std::max(winH, 0)).intersected(QRect(QPoint(0, 0), box));
+    if (visible.isEmpty()) return {};
+    QImage canvas(visible.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    MapRenderer renderer(doc, view, libraries);
+    renderer.setGeometry({sx, sy, winW, winH, box.width(), box.height()});
+    QPainter painter(&canvas);
+    painter.translate(sx - visible.x(), sy - visible.y()); // non-zero only for negative scroll positions
+    renderer.mapPaintPaint(painter);
+    painter.end();
+    return canvas;
+}
+
+} // namespace mapedit
