@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -13,6 +14,12 @@ class QtContext {
 public:
     QtContext(int& argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        // Qt's own notes (missing runtime folders, font fallbacks) are not
+        // the job's output; only fatal messages go through.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+            if (type == QtFatalMsg || type == QtCriticalMsg)
+                std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+        });
         app_ = std::make_unique<QGuiApplication>(argc, argv);
     }
 
