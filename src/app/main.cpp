@@ -3,18 +3,25 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
 
-// MAPEDIT_SCREENSHOT=path: save a picture of the main window shortly after
-// start and quit (for unattended checks of the look).
+// MAPEDIT_SCREENSHOT=path: save a picture of the whole screen after
+// MAPEDIT_SCREENSHOT_DELAY milliseconds (default 1500) and quit, for
+// unattended checks of the look.
 void ScheduleScreenshot(mapedit::MainWindow& window) {
     const QString path = qEnvironmentVariable("MAPEDIT_SCREENSHOT");
     if (path.isEmpty()) return;
-    QTimer::singleShot(1500, &window, [&window, path] {
-        window.grab().save(path);
+    bool ok = false;
+    int delay = qEnvironmentVariableIntValue("MAPEDIT_SCREENSHOT_DELAY", &ok);
+    if (!ok) delay = 1500;
+    QTimer::singleShot(delay, &window, [&window, path] {
+        QScreen* screen = window.screen();
+        const QPixmap shot = screen ? screen->grabWindow(0) : window.grab();
+        shot.save(path);
         QApplication::quit();
     });
 }
@@ -33,6 +40,10 @@ int main(int argc, char** argv) {
 
     mapedit::EditorApp editor({});
     ScheduleScreenshot(editor.mainWindow());
-    editor.mainWindow().showMaximized();
+    // Maximised and centred; the explicit geometry also serves desktops
+    // without a window manager.
+    mapedit::MainWindow& window = editor.mainWindow();
+    if (QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "app/palette_grid.h"
 #include "app/render_bridge.h"
+#include "app/window_placement.h"
 #include "core/editor_session.h"
 
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@ SmallTilePalette::SmallTilePalette(EditorSession& session, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
     resize(170, 483);
+    PlaceAtScreenRight(this, 490, 90);
     grid_->setDrawCell([this](QPainter& p, int c, int r, const QRect& cell) { drawCell(p, c, r, cell); });
     connect(grid_, &PaletteGrid::cellClicked, this, [this](int row, int) { session_.smallPalClick(row); });
     refreshRows();

@@ -3,6 +3,7 @@
 #include "app/mouse_input.h"
 #include "app/palette_grid.h"
 #include "app/render_bridge.h"
+#include "app/window_placement.h"
 #include "core/editor_session.h"
 
 #include <QPainter>
@@ -25,6 +26,7 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
     layout->addWidget(grid_);
     setFixedWidth(171);
     resize(171, 483);
+    PlaceAtScreenRight(this, 20, 90);
     grid_->setDrawCell([this](QPainter& p, int c, int r, const QRect& cell) { drawCell(p, c, r, cell); });
     connect(grid_, &PaletteGrid::cellClicked, this, [this](int row, int) { session_.mainPalClick(row); });
     connect(grid_, &PaletteGrid::keyPressed, this, &TilePalette::keyPressed);

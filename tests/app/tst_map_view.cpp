@@ -6,6 +6,8 @@
 #include "app/map_canvas.h"
 #include "app/map_view.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -47,6 +49,8 @@ private slots:
     void mouseUsesPaintBoxCoordinates();
     void pressesOutsideThePaintBoxAreIgnored();
     void dragBeyondTheViewGivesNegativeCoordinates();
+    void repaintAndRedrawDrawThroughTheRenderer();
+    void saveToBmpWritesIntoTheWorkingFolder();
 };
 
 void TestMapView::outlineInvertsEachDotOnce_data() {
@@ -204,6 +208,41 @@ void TestMapView::dragBeyondTheViewGivesNegativeCoordinates() {
               Qt::NoButton);
     Move(view, QPoint(-8, 10));
     QCOMPARE(Coord(f), QString("(x:3413, y:0)"));
+}
+
+void TestMapView::repaintAndRedrawDrawThroughTheRenderer() {
+    AppFixture f([](const QString& dir) { WriteLibrary(dir + "/Tiles.orb", 60); });
+    f.show();
+    MapView* view = f.window().mapView();
+    MapGrid& grid = f.session().doc().grid;
+    grid.setBackTile(0, 0, 5 + 1); // stored as picture + 1
+    QCOMPARE(grid.getBackImage(0, 0), 5);
+    view->repaintMap();
+    QCOMPARE(view->canvas().image().pixel(3, 3) & 0xFFFFFF, ColourOf(5));
+    // A partial redraw paints over the canvas without clearing the rest.
+    grid.setBackTile(4, 2, 7 + 1);
+    grid.setBackTile(0, 0, 0);
+    view->redrawCells(4, 2, 0, 0);
+    QCOMPARE(view->canvas().image().pixel(4 * 19 + 3, 2 * 12 + 3) & 0xFFFFFF, ColourOf(7));
+    QCOMPARE(view->canvas().image().pixel(3, 3) & 0xFFFFFF, ColourOf(5));
+    // What is on screen is the canvas, where the paint box is.
+    QApplication::processEvents();
+    const QImage screen = view->viewport()->grab().toImage();
+    QCOMPARE(screen.pixel(4 * 19 + 3, 2 * 12 + 3) & 0xFFFFFF, ColourOf(7));
+}
+
+void TestMapView::saveToBmpWritesIntoTheWorkingFolder() {
+    AppFixture f;
+    f.show();
+    f.window().saveToBmp();
+    QVERIFY(QFileInfo(f.dir.path() + "/map.bmp").size() > 0);
+    // A folder in the way: the system's reason is shown in an error box.
+    QFile::remove(f.dir.path() + "/map.bmp");
+    QVERIFY(QDir(f.dir.path()).mkdir("map.bmp"));
+    const size_t before = f.app->host().shownMessages().size();
+    f.window().saveToBmp();
+    QCOMPARE(f.app->host().shownMessages().size(), before + 1);
+    QVERIFY(!f.app->host().shownMessages().back().empty());
 }
 
 QTEST_MAIN(TestMapView)

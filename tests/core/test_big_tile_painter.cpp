@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -218,11 +219,10 @@ TEST_F(BigTilePainterTest, PatchAtTheGridCornerHasNoTopOrLeftBorder) {
               "17 18 8 . .\n"
               ". . . . .\n"
               ". . . . .\n");
-    for (const Redraw& r : host.redraws) {
-        if (r.x < 0 || r.y < 0) {
-            EXPECT_TRUE(r.x == -2 || r.y == -2) << r;
-        }
-    }
+    // Ring pieces beyond the edge are not stored, but their redraw is still
+    // asked for, as for every PutPiece; the host draws nothing there.
+    const Redraw leftOfBlock{-2, 0, 1, 1};
+    EXPECT_NE(std::find(host.redraws.begin(), host.redraws.end(), leftOfBlock), host.redraws.end());
 }
 
 TEST_F(BigTilePainterTest, CornerTestsLookAtPiecesOfAnySet) {
