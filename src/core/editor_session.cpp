@@ -37,9 +37,10 @@ void EditorSession::formCreate(const std::string& folder, ImageLibrary::TickSour
 
 void EditorSession::formShow() {
     setEditMode(EditMode::Block);
-    palettes_.tileSetCount = (libs_.tiles().imageCount() + 49) / 50;
+    // Counts come from file headers: widen so a huge one cannot overflow.
+    palettes_.tileSetCount = int32_t((int64_t(libs_.tilesImageCount()) + 49) / 50);
     palettes_.setFlags.growForSetCount(palettes_.tileSetCount);
-    palettes_.smallSetCount = (libs_.smallTiles().imageCount() + 59) / 60;
+    palettes_.smallSetCount = int32_t((int64_t(libs_.smallTilesImageCount()) + 59) / 60);
 }
 
 void EditorSession::resetMap() {
