@@ -63,23 +63,18 @@ void MapView::repaintMap() {
     viewport()->update();
 }
 
-void MapView::updateCells(int x0, int y0, int w, int h) {
-    // The cells' area plus a margin: tall pictures and labels reach beyond
-    // their cells, so the whole viewport is the simple safe choice.
-    (void)x0, (void)y0, (void)w, (void)h;
-    viewport()->update();
-}
-
 void MapView::redrawCells(int x0, int y0, int w, int h) {
     syncCanvas();
     canvas_.redrawCells(x0, y0, w, h);
-    updateCells(x0, y0, w, h);
+    // Tall objects and door labels reach beyond their cells; showing the
+    // whole canvas again is cheap next to drawing it.
+    viewport()->update();
 }
 
 void MapView::redrawObject(int x, int y) {
     syncCanvas();
     canvas_.redrawObject(x, y);
-    updateCells(x, y, 0, 0);
+    viewport()->update();
 }
 
 void MapView::drawFocus(int col, int row) {
@@ -118,6 +113,8 @@ void MapView::mousePressEvent(QMouseEvent* event) {
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
+    // A release can go elsewhere (a modal dialog opened by the click).
+    if (event->buttons() == Qt::NoButton) dragging_ = false;
     // Over the paint box, or dragging from it (then beyond its edges too,
     // which can give negative coordinates).
     if (!dragging_ && !paintBoxOnViewport().contains(pos)) return;

@@ -45,7 +45,6 @@ private:
     void updateScrollBars();
     void syncCanvas();
     void requestFullRepaint();
-    void updateCells(int x0, int y0, int w, int h);
 
     EditorSession& session_;
     MapCanvas canvas_;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -594,10 +596,16 @@ protected:
 };
 test::TempDir* ToolReference::dir_ = nullptr;
 
-void ToolReference::replay(const Scenario& sc) {
-    SCOPED_TRACE(sc.name);
+void ToolReference::replay(const Scenario& base) {
+    const char* repeat = std::getenv("REF_REPEAT");
+    const int rounds = repeat ? std::atoi(repeat) : 1;
+    for (int round = 0; round < rounds; ++round) {
+    Scenario sc = base;
+    sc.seed += uint32_t(round) * 1000u;
+    SCOPED_TRACE(std::string(sc.name) + " seed " + std::to_string(sc.seed));
     Differential d(*dir_, kTileImages);
     d.setMapSize(sc.width, sc.height);
+    d.mode(sc.modes[0]);
     std::mt19937 gen(sc.seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
     auto chance = [&](int percent) { return pick(0, 99) < percent; };
@@ -658,6 +666,18 @@ void ToolReference::replay(const Scenario& sc) {
         else ASSERT_TRUE(d.compare(col, row, reach)) << "step " << step;
     }
     ASSERT_TRUE(d.compareAll()) << "at the end";
+    if (std::getenv("REF_STATS")) {
+        int back = 0, mid = 0, bm = 0, fm = 0, big[50] = {};
+        for (auto& c : d.ref().m.cells) {
+            back += (c.backTile & 0x7FFF) != 0, mid += c.middleTile != 0;
+            bm += (c.backTile >> 15) & 1, fm += (c.frontObject >> 15) & 1;
+            if (c.backTile & 0x7FFF) big[((c.backTile & 0x7FFF) - 1) % 50]++;
+        }
+        std::printf("%s: back %d mid %d bmark %d fmark %d seed %u places:", sc.name, back, mid, bm, fm, d.ref().rnd.seed);
+        for (int i = 0; i < 30; ++i) std::printf(" %d", big[i]);
+        std::printf("\n");
+    }
+    }
 }
 
 const EditMode kAllModes[] = {EditMode::Area, EditMode::Block, EditMode::Fill,
