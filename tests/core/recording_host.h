@@ -5,6 +5,7 @@
 #include "core/editor_host.h"
 
 #include <deque>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,5 +81,9 @@ public:
         dy = shiftY;
     }
 };
+
+inline std::ostream& operator<<(std::ostream& os, const RecordingHost::Redraw& r) {
+    return os << "(" << r.x0 << "," << r.y0 << "," << r.w << "," << r.h << ")";
+}
 
 } // namespace mapedit::test

@@ -9,37 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "recording_host.h"
+#include "reference_random.h"
+
 using namespace mapedit;
 
 namespace {
 
-// An independent statement of the generator the tools draw from.
-class ReferenceRandom {
-public:
-    int next(uint32_t n) {
-        seed_ = uint32_t(uint64_t(seed_) * 134775813ull + 1ull);
-        return int((uint64_t(seed_) * n) >> 32);
-    }
-    uint32_t seed() const { return seed_; }
-
-private:
-    uint32_t seed_ = 0;
-};
-
-struct Redraw {
-    int x, y, w, h;
-    bool operator==(const Redraw&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Redraw& r) {
-    return os << "(" << r.x << "," << r.y << "," << r.w << "," << r.h << ")";
-}
-
-class RecordingHost : public EditorHost {
-public:
-    std::vector<Redraw> redraws;
-    void redrawCells(int x, int y, int w, int h) override { redraws.push_back({x, y, w, h}); }
-};
+using test::RecordingHost;
+using test::ReferenceRandom;
+using Redraw = RecordingHost::Redraw;
 
 std::string DescribeCell(const MapGrid& grid, int x, int y) {
     const MapCell& c = grid.at(x, y);
@@ -172,7 +151,7 @@ TEST_F(BigTilePainterTest, RedrawsEveryWriteAsATwoByTwoBlockStartingWithTheCentr
     for (const Redraw& r : host.redraws) {
         EXPECT_EQ(r.w, 1);
         EXPECT_EQ(r.h, 1);
-        EXPECT_TRUE(r.x >= 2 && r.x <= 14 && r.y >= 2 && r.y <= 14) << r;
+        EXPECT_TRUE(r.x0 >= 2 && r.x0 <= 14 && r.y0 >= 2 && r.y0 <= 14) << r;
     }
 }
 

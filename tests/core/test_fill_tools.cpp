@@ -13,18 +13,13 @@
 #include <random>
 #include <vector>
 
+#include "reference_random.h"
+
 using namespace mapedit;
 
 namespace {
 
-// The editor's generator stated independently: the high half of seed * n after the step.
-struct ReferenceRandom {
-    uint32_t seed = 0;
-    int next(int n) {
-        seed = uint32_t(uint64_t(seed) * 134775813ull + 1ull);
-        return int((uint64_t(seed) * uint64_t(n)) >> 32);
-    }
-};
+using test::ReferenceRandom;
 
 struct RedrawRecorder : EditorHost {
     std::vector<std::array<int, 4>> redraws;

@@ -9,38 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "recording_host.h"
+#include "reference_random.h"
+
 using namespace mapedit;
 
 namespace {
 
 constexpr int kSet = 2; // places 120..179, stored values 121..180
 
-class ReferenceRandom {
-public:
-    int next(uint32_t n) {
-        seed_ = uint32_t(uint64_t(seed_) * 134775813ull + 1ull);
-        return int((uint64_t(seed_) * n) >> 32);
-    }
-    uint32_t seed() const { return seed_; }
-
-private:
-    uint32_t seed_ = 0;
-};
-
-struct Redraw {
-    int x, y, w, h;
-    bool operator==(const Redraw&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Redraw& r) {
-    return os << "(" << r.x << "," << r.y << "," << r.w << "," << r.h << ")";
-}
-
-class RecordingHost : public EditorHost {
-public:
-    std::vector<Redraw> redraws;
-    void redrawCells(int x, int y, int w, int h) override { redraws.push_back({x, y, w, h}); }
-};
+using test::RecordingHost;
+using test::ReferenceRandom;
+using Redraw = RecordingHost::Redraw;
 
 std::string DescribeCell(const MapGrid& grid, int x, int y) {
     const MapCell& c = grid.at(x, y);
