@@ -99,9 +99,11 @@ void MapRenderer::mapPaintPaint(QPainter& painter) const {
     if (view_.showObjects) paintObjects(painter, x0, x1, y0, std::min(yEnd, rows + 10));
     paintMarks(painter, x0, x1, y0, std::min(yEnd, rows + 2));
 
+    // A pen line from (0, H-1) to (W-1, H-1) and on to (W-1, 0): like every
+    // line of the platform's pen, it leaves its last point, (W-1, 0), undrawn.
     const int w = geometry_.paintWidth, h = geometry_.paintHeight;
     painter.fillRect(QRect(0, h - 1, w, 1), Qt::black);
-    painter.fillRect(QRect(w - 1, 0, 1, h), Qt::black);
+    painter.fillRect(QRect(w - 1, 1, 1, h - 1), Qt::black);
 }
 
 void MapRenderer::paintBackground(QPainter& p, int x0, int x1, int y0, int y1) const {

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -592,17 +591,25 @@ protected:
     }
     static test::TempDir* dir_;
 
-    void replay(const Scenario& sc);
+    void replay(const Scenario& base);
+    void replayOnce(const Scenario& sc);
 };
 test::TempDir* ToolReference::dir_ = nullptr;
 
+// REF_REPEAT=n in the environment replays every scenario with n seeds, for a
+// longer search than the regular run affords.
 void ToolReference::replay(const Scenario& base) {
     const char* repeat = std::getenv("REF_REPEAT");
-    const int rounds = repeat ? std::atoi(repeat) : 1;
-    for (int round = 0; round < rounds; ++round) {
-    Scenario sc = base;
-    sc.seed += uint32_t(round) * 1000u;
-    SCOPED_TRACE(std::string(sc.name) + " seed " + std::to_string(sc.seed));
+    const int rounds = repeat ? std::max(1, std::atoi(repeat)) : 1;
+    for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
+        Scenario sc = base;
+        sc.seed += uint32_t(round) * 1000u;
+        SCOPED_TRACE(std::string(sc.name) + " seed " + std::to_string(sc.seed));
+        replayOnce(sc);
+    }
+}
+
+void ToolReference::replayOnce(const Scenario& sc) {
     Differential d(*dir_, kTileImages);
     d.setMapSize(sc.width, sc.height);
     d.mode(sc.modes[0]);
@@ -666,18 +673,6 @@ void ToolReference::replay(const Scenario& base) {
         else ASSERT_TRUE(d.compare(col, row, reach)) << "step " << step;
     }
     ASSERT_TRUE(d.compareAll()) << "at the end";
-    if (std::getenv("REF_STATS")) {
-        int back = 0, mid = 0, bm = 0, fm = 0, big[50] = {};
-        for (auto& c : d.ref().m.cells) {
-            back += (c.backTile & 0x7FFF) != 0, mid += c.middleTile != 0;
-            bm += (c.backTile >> 15) & 1, fm += (c.frontObject >> 15) & 1;
-            if (c.backTile & 0x7FFF) big[((c.backTile & 0x7FFF) - 1) % 50]++;
-        }
-        std::printf("%s: back %d mid %d bmark %d fmark %d seed %u places:", sc.name, back, mid, bm, fm, d.ref().rnd.seed);
-        for (int i = 0; i < 30; ++i) std::printf(" %d", big[i]);
-        std::printf("\n");
-    }
-    }
 }
 
 const EditMode kAllModes[] = {EditMode::Area, EditMode::Block, EditMode::Fill,
@@ -688,6 +683,12 @@ const EditMode kAllModes[] = {EditMode::Area, EditMode::Block, EditMode::Fill,
 TEST_F(ToolReference, BigAreaOfSeveralSetsOverlapping) {
     replay({"big area centre", 11, 300, 999, 999, {{500, 500}, {480, 520}}, 24,
             {EditMode::Area}, 4, 2, {3, 0, 0, 0, 0, 20, 4}});
+}
+
+// Clicks packed closely, so that patches step diagonally and enclose holes.
+TEST_F(ToolReference, BigAreaPackedTightly) {
+    replay({"big area dense", 21, 300, 999, 999, {{500, 500}, {490, 510}}, 8,
+            {EditMode::Area}, 3, 1, {2, 0, 0, 0, 0, 20, 4}});
 }
 
 TEST_F(ToolReference, BigAreaAtTheGridEdges) {
@@ -703,6 +704,13 @@ TEST_F(ToolReference, BlockWithAndWithoutAltAmongAreas) {
 TEST_F(ToolReference, SmallTilesOfTwoSetsAmongOthers) {
     replay({"small", 14, 350, 999, 999, {{300, 300}, {305, 296}}, 9,
             {EditMode::Area}, 2, 4, {1, 4, 0, 0, 0, 20, 5}});
+}
+
+// One set painted cell by cell in a small square: inner corners, rings that
+// close and the double rules for outer corners.
+TEST_F(ToolReference, SmallTilesPackedTightly) {
+    replay({"small dense", 22, 350, 999, 999, {{300, 300}, {305, 296}}, 3,
+            {EditMode::Area}, 1, 2, {1, 4, 0, 0, 0, 20, 5}});
 }
 
 TEST_F(ToolReference, SmallTilesAtTheGridEdges) {
@@ -759,4 +767,22 @@ TEST_F(ToolReference, LimitBeyondTheCounterLimit) {
     ASSERT_TRUE(d.compareAll());
     EXPECT_EQ(d.session().doc().grid.at(299, 279).backTile & kMarkBit, kMarkBit);
     EXPECT_EQ(d.session().doc().grid.at(300, 279).backTile & kMarkBit, 0);
+}
+
+// A fill over the whole empty 999 x 999 map reaches about 250,000 slots in
+// depth-first order, each with its own random variant.
+TEST_F(ToolReference, FillOverTheWholeMap) {
+    Differential d(*dir_, kTileImages);
+    d.setMapSize(999, 999);
+    d.mode(EditMode::Area);
+    d.mainPal(2);
+    d.press(MouseButton::Left, {}, 400, 600);
+    d.mode(EditMode::Fill);
+    d.mainPal(7);
+    d.press(MouseButton::Left, {}, 998, 998);
+    d.mainPal(1);
+    d.press(MouseButton::Left, {}, 3, 3);
+    ASSERT_TRUE(d.compareAll());
+    const int far = d.session().doc().grid.getBackImage(0, 998);
+    EXPECT_TRUE(far >= 50 && far <= 54) << far;
 }

@@ -124,8 +124,9 @@ private slots:
         const QImage image = paintAll();
         QCOMPARE(image.size(), QSize(30 * 48 + 1, 20 * 32 + 1));
         for (int x = 0; x < image.width(); ++x) QCOMPARE(at(image, x, image.height() - 1), 0u);
-        for (int y = 0; y < image.height(); ++y) QCOMPARE(at(image, image.width() - 1, y), 0u);
-        QCOMPARE(rectOf(image, kSentinel), QRect(0, 0, image.width() - 1, image.height() - 1));
+        for (int y = 1; y < image.height(); ++y) QCOMPARE(at(image, image.width() - 1, y), 0u);
+        QCOMPARE(at(image, image.width() - 1, 0), kSentinel); // the line's last point stays
+        QCOMPARE(rectOf(image, kSentinel), QRect(0, 0, image.width(), image.height() - 1));
     }
 
     void positionsAndSizes_data() {
