@@ -31,6 +31,13 @@ std::string EditorSession::resolvePath(const std::string& path) const {
     return (std::filesystem::path(workDir_) / p).string();
 }
 
+// The map now belongs to this file: its path and name go to the status bar.
+void EditorSession::adoptFileName(const std::string& path) {
+    doc_.fileName = path;
+    setStatus(StatusPanel::FileName, path);
+    setStatus(StatusPanel::MapName, FileNameOnly(path));
+}
+
 bool EditorSession::refuseDuringSegments() {
     if (!doc_.segmentEditing) return false;
     host_.showMessage(kUseSegmentToolText);
@@ -88,9 +95,7 @@ bool EditorSession::openWith(bool convertOld) {
         host_.showError(loaded.reason);
         return false;
     }
-    doc_.fileName = path;
-    setStatus(StatusPanel::FileName, path);
-    setStatus(StatusPanel::MapName, FileNameOnly(path));
+    adoptFileName(path);
     sizeMapView();
     if (convertOld) ConvertOldCells(doc_.grid, doc_.width, doc_.height);
     host_.repaintMap();
@@ -110,9 +115,7 @@ bool EditorSession::saveAs() {
         host_.showError(saved.reason);
         return false;
     }
-    doc_.fileName = path;
-    setStatus(StatusPanel::FileName, path);
-    setStatus(StatusPanel::MapName, FileNameOnly(path));
+    adoptFileName(path);
     doc_.modified = false;
     return true;
 }

@@ -158,6 +158,7 @@ private:
     bool executeSizeDialog(int& width, int& height);
     bool openWith(bool convertOld);
     bool refuseDuringSegments();
+    void adoptFileName(const std::string& path);
     void setStatus(StatusPanel panel, const std::string& text);
     void applyZoom();
     void dispatchLeftClick(const ShiftState& shift, int col, int row);
