@@ -6,8 +6,11 @@
 #include "app/light_dialog.h"
 #include "app/main_window.h"
 #include "app/map_size_dialog.h"
+#include "app/object_browser_window.h"
+#include "app/object_set_palette_window.h"
 #include "app/placeholder_window.h"
 #include "app/scroll_map_dialog.h"
+#include "app/segment_window.h"
 #include "app/small_tile_palette.h"
 #include "app/tile_detail_palette.h"
 #include "app/tile_palette.h"
@@ -22,12 +25,12 @@ EditorApp::EditorApp(const Options& options)
     QWidget* parent = main_.get();
     AppWindows& w = windows_;
     w.tilePalette = new TilePalette(session_, parent);
-    w.objectBrowser = new PlaceholderWindow("Object", parent);
+    w.objectBrowser = new ObjectBrowserWindow(session_, parent);
     w.objectEditor = new PlaceholderWindow("Object Editor", parent);
-    w.objectSetPalette = new PlaceholderWindow("Object Set", parent);
+    w.objectSetPalette = new ObjectSetPaletteWindow(session_, parent);
     w.tileDetail = new TileDetailPalette(session_, parent);
     w.mapSize = new MapSizeDialog(parent);
-    w.segmentWindow = new PlaceholderWindow("Segments", parent);
+    w.segmentWindow = new SegmentWindow(session_, parent);
     w.smallTile = new SmallTilePalette(session_, parent);
     w.light = new LightDialog(parent);
     w.door = new DoorDialog(parent);

@@ -4,6 +4,7 @@
 // session's creation step). Palettes and dialogs start hidden.
 
 #include "app/gui_host.h"
+#include "app/segment_window.h" // complete, so the window converts to QWidget*
 #include "core/editor_session.h"
 
 #include <QWidget>
@@ -18,6 +19,7 @@ class DoorDialog;
 class LightDialog;
 class MainWindow;
 class MapSizeDialog;
+class ObjectBrowserWindow;
 class ScrollMapDialog;
 class SmallTilePalette;
 class TileDetailPalette;
@@ -25,12 +27,12 @@ class TilePalette;
 
 struct AppWindows {
     TilePalette* tilePalette = nullptr;
-    QWidget* objectBrowser = nullptr;
+    ObjectBrowserWindow* objectBrowser = nullptr;
     QWidget* objectEditor = nullptr;
-    QWidget* objectSetPalette = nullptr;
+    QWidget* objectSetPalette = nullptr; // an ObjectSetPaletteWindow
     TileDetailPalette* tileDetail = nullptr;
     MapSizeDialog* mapSize = nullptr;
-    QWidget* segmentWindow = nullptr;
+    SegmentWindow* segmentWindow = nullptr;
     SmallTilePalette* smallTile = nullptr;
     LightDialog* light = nullptr;
     DoorDialog* door = nullptr;

@@ -143,6 +143,47 @@ std::optional<std::string> GuiHost::chooseSaveFile() {
     return path.toStdString();
 }
 
+// The segment project's dialogs: "mp" is added to a name typed without one.
+static std::optional<std::string> ChooseProjectFile(QWidget* parent, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, mode == QFileDialog::AcceptOpen ? "Open" : "Save", QString(),
+                       "Segment Project(*.mp)");
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix("mp");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+std::optional<std::string> GuiHost::chooseProjectFileToOpen() {
+    return ChooseProjectFile(parentWidget(), QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> GuiHost::chooseProjectFileToSave() {
+    return ChooseProjectFile(parentWidget(), QFileDialog::AcceptSave);
+}
+
+// The object set palette's dialogs: no filter, "set" added to a bare name,
+// the file name field empty each time.
+static std::optional<std::string> ChooseSetFile(QWidget* parent, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, mode == QFileDialog::AcceptOpen ? "Load" : "Save");
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix("set");
+    dialog.selectFile(QString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+std::optional<std::string> GuiHost::chooseSetFileToOpen() {
+    return ChooseSetFile(parentWidget(), QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> GuiHost::chooseSetFileToSave() {
+    return ChooseSetFile(parentWidget(), QFileDialog::AcceptSave);
+}
+
 bool GuiHost::askMapSize(std::string& width, std::string& height) {
     return sizeDialog_ && sizeDialog_->execute(width, height);
 }

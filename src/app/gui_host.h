@@ -51,6 +51,10 @@ public:
     std::optional<std::string> chooseOpenFile() override;
     std::vector<std::string> chooseOpenFiles() override;
     std::optional<std::string> chooseSaveFile() override;
+    std::optional<std::string> chooseProjectFileToOpen() override;
+    std::optional<std::string> chooseProjectFileToSave() override;
+    std::optional<std::string> chooseSetFileToOpen() override;
+    std::optional<std::string> chooseSetFileToSave() override;
     bool askMapSize(std::string& width, std::string& height) override;
     std::string askLight(const std::string& shown) override;
     bool askDoor(DoorAnswer& answer) override;

@@ -6,7 +6,9 @@
 #include "app/gui_host.h"
 #include "app/map_view.h"
 #include "app/mouse_input.h"
+#include "app/object_browser_window.h"
 #include "app/render_bridge.h"
+#include "app/segment_window.h"
 #include "app/small_tile_palette.h"
 #include "app/tile_detail_palette.h"
 #include "app/tile_palette.h"
@@ -105,7 +107,7 @@ void MainWindow::buildFileMenu() {
     add("New", [this] { session_.newMap(); });
     file->addSeparator();
     add("Clear Edited", [this] { session_.clearEdited(); });
-    add("Segment Map", [] {}); // the segment window comes later
+    add("Segment Map", [this] { showWindow(windows_ ? windows_->segmentWindow : nullptr); });
     add("Resize", [this] { session_.resize(); });
     file->addSeparator();
     add("Open(&O)", [this] { session_.openMap(); });
@@ -126,8 +128,10 @@ void MainWindow::buildPaletteMenu() {
             [this] { showWindow(windows_ ? windows_->tilePalette : nullptr); });
     connect(pal->addAction("Tile Detail"), &QAction::triggered, this,
             [this] { showWindow(windows_ ? windows_->tileDetail : nullptr); });
-    pal->addAction("Object Set"); // the object set palette comes later
-    pal->addAction("Object");     // the object browser comes later
+    connect(pal->addAction("Object Set"), &QAction::triggered, this,
+            [this] { showWindow(windows_ ? windows_->objectSetPalette : nullptr); });
+    connect(pal->addAction("Object"), &QAction::triggered, this,
+            [this] { showWindow(windows_ ? windows_->objectBrowser : nullptr); });
     connect(pal->addAction("Small Tile"), &QAction::triggered, this,
             [this] { showWindow(windows_ ? windows_->smallTile : nullptr); });
 }
@@ -212,7 +216,13 @@ void MainWindow::buildToolBar() {
     add("z", [this] { session_.zoomIn(); });
     add("Z", [this] { session_.zoomOut(); });
     bar->addSeparator();
-    for (const char* text : {"Lt", "Rt", "Up", "Dn"}) add(text, [] {}); // segment editing comes later
+    const std::pair<const char*, SegmentDirection> moves[] = {
+        {"Lt", SegmentDirection::Left}, {"Rt", SegmentDirection::Right},
+        {"Up", SegmentDirection::Up},   {"Dn", SegmentDirection::Down}};
+    for (const auto& [text, direction] : moves)
+        add(text, [this, direction] {
+            if (windows_ && windows_->segmentWindow) windows_->segmentWindow->moveWindowClicked(direction);
+        });
     bar->addSeparator();
     add("Help", [this] { showAbout(); });
     add("Exit", [this] { close(); });

@@ -17,6 +17,8 @@ public:
     std::optional<std::string> openPath;
     std::vector<std::string> openPaths;
     std::optional<std::string> savePath;
+    // The answer to a save question; only segment commands give another than No.
+    SaveAnswer saveAnswer = SaveAnswer::No;
     std::string sizeWidth, sizeHeight;
     std::string shiftX, shiftY;
     // Answers that stay in force until the next answer of their kind.
@@ -31,10 +33,14 @@ public:
     void showWarning(const std::string& text) override { messages.push_back(text); }
     void showError(const std::string& text) override { messages.push_back(text); }
 
-    SaveAnswer askSave(const std::string&) override { return SaveAnswer::No; }
+    SaveAnswer askSave(const std::string&) override { return saveAnswer; }
     std::optional<std::string> chooseOpenFile() override { return openPath; }
     std::vector<std::string> chooseOpenFiles() override { return openPaths; }
     std::optional<std::string> chooseSaveFile() override { return savePath; }
+    std::optional<std::string> chooseProjectFileToOpen() override { return openPath; }
+    std::optional<std::string> chooseProjectFileToSave() override { return savePath; }
+    std::optional<std::string> chooseSetFileToOpen() override { return openPath; }
+    std::optional<std::string> chooseSetFileToSave() override { return savePath; }
     bool askMapSize(std::string& width, std::string& height) override {
         width = sizeWidth;
         height = sizeHeight;
@@ -55,6 +61,7 @@ public:
         openPath.reset();
         openPaths.clear();
         savePath.reset();
+        saveAnswer = SaveAnswer::No;
         messages.clear();
     }
 };

@@ -48,9 +48,10 @@ int RunScript(int argc, char** argv, const std::vector<std::string>& args) {
     ScriptHost host;
     EditorSession session(host);
     session.formCreate();
+    session.formShow();
+    // Start-up reports (missing libraries, an unreadable "qor.set") do not stop the run.
     for (const std::string& warning : host.messages) std::cerr << warning << "\n";
     host.messages.clear();
-    session.formShow();
     ResetRandom(0);
     ScriptRunner runner(session, host, std::cout, std::cerr);
     return runner.run(script == "-" ? std::cin : file, script);

@@ -18,6 +18,9 @@ ScriptRunner::ScriptRunner(EditorSession& session, ScriptHost& host, std::ostrea
     addAnswerCommands();
     addOutputCommands();
     AddPictureCommands(*this);
+    AddObjectCommands(*this);
+    AddSegmentCommands(*this);
+    AddObjectSetCommands(*this);
 }
 
 void ScriptRunner::add(const std::string& name, Handler handler) {

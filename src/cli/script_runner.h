@@ -53,5 +53,11 @@ std::string DialogPath(const std::string& path);
 
 // Commands that draw pictures (render, export-bmp); they need Qt.
 void AddPictureCommands(ScriptRunner& runner);
+// The object browser: objlib, object.
+void AddObjectCommands(ScriptRunner& runner);
+// The segment project window's buttons and the segment tool buttons.
+void AddSegmentCommands(ScriptRunner& runner);
+// The object set palette: setfile, setsave, setrow.
+void AddObjectSetCommands(ScriptRunner& runner);
 
 } // namespace mapedit::cli

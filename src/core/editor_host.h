@@ -48,6 +48,12 @@ public:
     virtual std::optional<std::string> chooseOpenFile() { return std::nullopt; }
     virtual std::vector<std::string> chooseOpenFiles() { return {}; }
     virtual std::optional<std::string> chooseSaveFile() { return std::nullopt; }
+    // The segment project's file dialogs (default extension "mp").
+    virtual std::optional<std::string> chooseProjectFileToOpen() { return std::nullopt; }
+    virtual std::optional<std::string> chooseProjectFileToSave() { return std::nullopt; }
+    // The object set palette's open and save dialogs (".set" files).
+    virtual std::optional<std::string> chooseSetFileToOpen() { return std::nullopt; }
+    virtual std::optional<std::string> chooseSetFileToSave() { return std::nullopt; }
     // The size dialog; false when cancelled.
     virtual bool askMapSize(std::string& width, std::string& height) { (void)width, (void)height; return false; }
     // The light dialog: returns the field's text when it closes (it cannot be cancelled).

@@ -41,6 +41,7 @@ void EditorSession::formShow() {
     palettes_.tileSetCount = int32_t((int64_t(libs_.tilesImageCount()) + 49) / 50);
     palettes_.setFlags.growForSetCount(palettes_.tileSetCount);
     palettes_.smallSetCount = int32_t((int64_t(libs_.smallTilesImageCount()) + 59) / 60);
+    if (FileResult sets = objectSets_.loadDefaultSets(workDir_); !sets) host_.showError(sets.reason);
 }
 
 void EditorSession::resetMap() {

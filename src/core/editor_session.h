@@ -8,6 +8,10 @@
 #include "editor_host.h"
 #include "library_set.h"
 #include "map_document.h"
+#include "object_browser.h"
+#include "object_placement.h"
+#include "object_set_palette.h"
+#include "segment_project.h"
 #include "tile_flags.h"
 #include "tool_context.h"
 #include "tool_state.h"
@@ -86,7 +90,10 @@ public:
     bool layerChecked(Layer layer) const;
     void mapScroll();
     void shiftMap(int dx, int dy);
-    void setObjectViewNormalSize(bool on) { objectViewNormalSize_ = on; }
+    void setObjectViewNormalSize(bool on) {
+        objectViewNormalSize_ = on;
+        objectBrowser_.setNormalSize(on);
+    }
     bool objectViewNormalSize() const { return objectViewNormalSize_; }
     std::string zoomLabel() const;
 
@@ -127,6 +134,15 @@ public:
     bool cellMoveInsert(const std::string& picture, const std::string& offset);
     bool cellMoveDelete(const std::string& picture);
 
+    // --- Object set palette ---------------------------------------------------
+    // A click on a row: the Object Tile Set target and its outline.
+    void objectSetGridClick(int row);
+    // A key in the palette's grid (F5 repaints the map here).
+    SetKeyAction objectSetKeyDown(int key, const ShiftState& shift);
+    // The "Load" and "Save" buttons; false when the file failed (reported).
+    bool objectSetLoadClick();
+    bool objectSetSaveClick();
+
     // --- State ------------------------------------------------------------
     MapDocument& doc() { return doc_; }
     const MapDocument& doc() const { return doc_; }
@@ -135,8 +151,12 @@ public:
     ViewSettings& view() { return view_; }
     const ViewSettings& view() const { return view_; }
     LibrarySet& libraries() { return libs_; }
+    ObjectBrowser& objectBrowser() { return objectBrowser_; }
+    const ObjectBrowser& objectBrowser() const { return objectBrowser_; }
     PaletteState& palettes() { return palettes_; }
     const PaletteState& palettes() const { return palettes_; }
+    ObjectSetPalette& objectSets() { return objectSets_; }
+    const ObjectSetPalette& objectSets() const { return objectSets_; }
     EditorHost& host() { return host_; }
     const std::string& startDir() const { return startDir_; }
     const std::string& workDir() const { return workDir_; }
@@ -153,6 +173,8 @@ public:
     // Saves the segment window when the save prompt is answered Yes during
     // segment editing.
     std::function<void()> saveSegmentsHook;
+    // The segment project window's state (it sets saveSegmentsHook).
+    SegmentProject& segments() { return segments_; }
 
 private:
     bool executeSizeDialog(int& width, int& height);
@@ -163,10 +185,13 @@ private:
     void applyZoom();
     void dispatchLeftClick(const ShiftState& shift, int col, int row);
     void eraseFocus();
-    // Object and object-set placement are not built yet: the dispatch reaches
-    // them (snapshot and MapModified included) and they change nothing.
-    void putObjectAt(int, int, const ShiftState&) {}
-    void putObjectSet(int, int) {}
+    // The Object tool asks the browser for its picture at the click.
+    void putObjectAt(int col, int row, const ShiftState& shift) {
+        ToolContext ctx = toolContext();
+        PutObjectAt(ctx, col, row, shift, objectBrowser_.selectedObjectNumber());
+    }
+    // The Object Tile Set tool takes the palette's current set at the click.
+    void putObjectSet(int col, int row);
     void setFocusAt(int col, int row);
     std::string resolvePath(const std::string& path) const;
 
@@ -176,6 +201,7 @@ private:
     ViewSettings view_;
     LibrarySet libs_;
     PaletteState palettes_;
+    ObjectSetPalette objectSets_;
     std::optional<DrawTarget> checkedTarget_;
     bool objectViewNormalSize_ = false;
     std::string startDir_;
@@ -183,6 +209,8 @@ private:
     int paintWidth_ = 0;
     int paintHeight_ = 0;
     std::string status_[4];
+    ObjectBrowser objectBrowser_{libs_, tools_, host_};
+    SegmentProject segments_{*this}; // after saveSegmentsHook, which it sets
 };
 
 } // namespace mapedit

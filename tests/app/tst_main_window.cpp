@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "app/map_view.h"
+#include "app/object_browser_window.h"
 #include "app/small_tile_palette.h"
 #include "app/tile_detail_palette.h"
 #include "app/tile_palette.h"

@@ -1,0 +1,61 @@
+#pragma once
+// "Segments": the segment project window. A grid of segment names whose
+// top-left visible cell is the top-left segment of the segment window, the
+// identifier and count fields, and the project and editing buttons. The
+// state lives in the session's SegmentProject; this window shows it.
+
+#include "core/segment_project.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace mapedit {
+
+class EditorSession;
+class SegmentNameModel;
+
+class SegmentWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SegmentWindow(EditorSession& session, QWidget* parent = nullptr);
+
+    // The main window's "Lt", "Rt", "Up", "Dn": while a segment window is
+    // edited, move it; otherwise nothing.
+    void moveWindowClicked(SegmentDirection direction);
+
+    void newClicked();
+    void openClicked();
+    void saveClicked();
+    void editClicked();
+    void saveSegmentsClicked();
+    void cancelClicked();
+
+    QTableView* grid() const { return grid_; }
+    QLineEdit* identEdit() const { return edIdent_; }
+    QLineEdit* colEdit() const { return edCol_; }
+    QLineEdit* rowEdit() const { return edRow_; }
+    QPushButton* button(const QString& text) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The fields, the names and the scroll position follow the project.
+    void refresh();
+    void applyScroll();
+    void readScroll();
+
+    EditorSession& session_;
+    SegmentProject& project_;
+    SegmentNameModel* model_;
+    QTableView* grid_;
+    QLineEdit* edIdent_;
+    QLineEdit* edCol_;
+    QLineEdit* edRow_;
+    bool syncing_ = false;
+};
+
+} // namespace mapedit

@@ -1,0 +1,169 @@
+#include "segment_files.h"
+
+#include "editor_session.h"
+#include "map_file.h"
+#include "segment_project.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace mapedit {
+namespace {
+
+constexpr size_t kColumnBytes = size_t(kSegmentCells) * sizeof(MapCell); // 480
+
+std::string sysReason(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Reads up to n bytes; stops early only at the end of the file or on an error.
+size_t readUpTo(int fd, unsigned char* buf, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::read(fd, buf + done, n - done);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        done += size_t(r);
+    }
+    return done;
+}
+
+bool writeAll(int fd, const unsigned char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+mode_t newFileMode(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void putHeader(unsigned char* h) {
+    std::memset(h, 0, kMapHeaderSize);
+    h[0] = uint8_t(kSegmentCells);
+    h[2] = uint8_t(kSegmentCells);
+    const size_t len = sizeof(kMapTitle) - 1;
+    h[4] = uint8_t(len);
+    std::memcpy(h + 5, kMapTitle, len);
+}
+
+// The block's columns and rows that lie in the grid.
+bool blockInGrid(int x0, int y0) {
+    return x0 >= 0 && y0 >= 0 && x0 <= kGridSize - kSegmentCells && y0 <= kGridSize - kSegmentCells;
+}
+
+} // namespace
+
+std::string SegmentPath(const std::string& projectDir, const std::string& name) {
+    return (std::filesystem::path(projectDir) / (name + ".sem")).string();
+}
+
+void LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path) {
+    if (!blockInGrid(x0, y0)) return;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::vector<unsigned char> bytes(kSegmentFileSize, 0);
+    const size_t got = readUpTo(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    // Header bytes beyond the end of a short file count as zero.
+    const int width = bytes[0] | (bytes[1] << 8);
+    const int height = bytes[2] | (bytes[3] << 8);
+    if (width == 0 || height == 0) return;
+    const int columns = width < kSegmentCells ? width : kSegmentCells;
+    for (int k = 0; k < columns; ++k) {
+        const size_t start = kMapHeaderSize + size_t(k) * kColumnBytes;
+        if (got <= start) break;
+        const size_t n = got - start < kColumnBytes ? got - start : kColumnBytes;
+        std::memcpy(&grid.at(x0 + k, y0), bytes.data() + start, n);
+    }
+}
+
+FileResult WriteFileReplacing(const std::string& path, const void* data, size_t size) {
+    std::string tmpl = path + ".XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return FileResult::failure(sysReason("Cannot create", path));
+    const std::string tmpPath(name.data());
+    ::fchmod(fd, newFileMode(path));
+    const bool written = writeAll(fd, static_cast<const unsigned char*>(data), size);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        FileResult r = FileResult::failure(sysReason("Cannot write", path));
+        ::unlink(tmpPath.c_str());
+        return r;
+    }
+    if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
+        FileResult r = FileResult::failure(sysReason("Cannot replace", path));
+        ::unlink(tmpPath.c_str());
+        return r;
+    }
+    return FileResult::success();
+}
+
+FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& path) {
+    if (!blockInGrid(x0, y0)) return FileResult::failure("The segment lies outside the grid");
+    std::vector<unsigned char> bytes(kSegmentFileSize);
+    putHeader(bytes.data());
+    for (int k = 0; k < kSegmentCells; ++k)
+        std::memcpy(bytes.data() + kMapHeaderSize + size_t(k) * kColumnBytes, &grid.at(x0 + k, y0),
+                    kColumnBytes);
+    return WriteFileReplacing(path, bytes.data(), bytes.size());
+}
+
+bool EditSegments(EditorSession& session) {
+    SegmentProject& project = session.segments();
+    if (project.projectDir.empty()) {
+        session.host().showMessage(kSaveProjectFirstText);
+        return false;
+    }
+    MapDocument& doc = session.doc();
+    doc.segmentEditing = true;
+    doc.grid.zeroCells();
+    for (int i = 0; i < kWindowSegments; ++i)
+        for (int j = 0; j < kWindowSegments; ++j)
+            if (!project.windowNames[i][j].empty())
+                LoadSegment(doc.grid, kSegmentCells * i, kSegmentCells * j,
+                            SegmentPath(project.projectDir, project.windowNames[i][j]));
+    doc.width = kSegmentWindowCells;
+    doc.height = kSegmentWindowCells;
+    session.sizeMapView();
+    doc.modified = false;
+    session.host().repaintMap();
+    return true;
+}
+
+bool SaveSegments(EditorSession& session) {
+    SegmentProject& project = session.segments();
+    if (project.projectDir.empty()) {
+        session.host().showMessage(kSaveProjectFirstText);
+        return false;
+    }
+    MapDocument& doc = session.doc();
+    for (int i = 0; i < kWindowSegments; ++i)
+        for (int j = 0; j < kWindowSegments; ++j)
+            if (!project.windowNames[i][j].empty())
+                SaveSegment(doc.grid, kSegmentCells * i, kSegmentCells * j,
+                            SegmentPath(project.projectDir, project.windowNames[i][j]));
+    doc.modified = false;
+    return true;
+}
+
+} // namespace mapedit
