@@ -246,6 +246,9 @@ struct BlockCase {
     bool redrawn;
 };
 
+// Test names in listings show the case's name, not its bytes.
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
 class BigTileBlockTest : public BigTilePainterTest, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P(BigTileBlockTest, WritesOnlyTheAnchor) {

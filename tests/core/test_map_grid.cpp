@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <memory>
 
@@ -52,6 +54,9 @@ struct RangeCase {
     int x, y;
     bool backTileWrites, bigTileWrites, otherWrites;
 };
+
+// Test names in listings show the case's name, not its bytes.
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class MapGridRange : public ::testing::TestWithParam<RangeCase> {};
 

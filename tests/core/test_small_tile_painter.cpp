@@ -146,6 +146,9 @@ struct ShapeCase {
     std::vector<int> kinds;
 };
 
+// Test names in listings show the case's name, not its bytes.
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 class SmallTileShapeTest : public SmallTilePainterTest,
                            public ::testing::WithParamInterface<ShapeCase> {};
 

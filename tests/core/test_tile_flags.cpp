@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,6 +65,9 @@ struct LineCase {
     const char* bytes;
     std::vector<uint8_t> entries;
 };
+
+// Test names in listings show the case's name, not its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class TileFlagsLineTest : public TileFlagsTest, public ::testing::WithParamInterface<LineCase> {};
 
