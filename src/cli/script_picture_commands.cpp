@@ -21,7 +21,10 @@ void AddPictureCommands(ScriptRunner& runner) {
         EditorSession& s = runner.session();
         QImage picture = RenderViewPicture(s.doc(), s.view(), s.libraries(), w, h, sx, sy);
         s.mapRepainted();
-        if (picture.isNull()) picture = QImage(1, 1, QImage::Format_RGB32), picture.fill(Qt::white);
+        if (picture.isNull()) {
+            runner.host().showError("render: no part of the map is visible in that window");
+            return false;
+        }
         if (!picture.save(QString::fromStdString(path))) {
             runner.host().showError("cannot write " + path);
             return false;

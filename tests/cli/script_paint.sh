@@ -78,7 +78,11 @@ render view.png 300 200
 render far.bmp 300 200 5000 5000
 export-bmp
 export-bmp sub/none/x.bmp'
-expect_eq "export to a missing folder fails" 1 "$STATUS"
+expect_eq "a window beside the map and an export to a missing folder fail" 1 "$STATUS"
+expect_eq "render's reason" "line 6: render: no part of the map is visible in that window" \
+    "$(printf '%s\n' "$ERR" | head -1)"
+case "$(printf '%s\n' "$ERR" | sed -n 2p)" in "line 8: "?*) ;; *) fail "export's reason: $ERR" ;; esac
+[ -e "$WORK/far.bmp" ] && fail "a picture was written for an invisible window"
 [ -s "$WORK/view.png" ] || fail "render wrote no picture"
 [ -s "$WORK/map.bmp" ] || fail "export-bmp wrote no map.bmp"
 # BMP header: width and height of the overview (6 x 4 pixels per cell)
