@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/map_size_dialog.h"
 #include "app/object_browser_window.h"
+#include "app/object_editor_window.h"
 #include "app/object_set_palette_window.h"
 #include "app/placeholder_window.h"
 #include "app/scroll_map_dialog.h"
@@ -26,7 +27,7 @@ EditorApp::EditorApp(const Options& options)
     AppWindows& w = windows_;
     w.tilePalette = new TilePalette(session_, parent);
     w.objectBrowser = new ObjectBrowserWindow(session_, parent);
-    w.objectEditor = new PlaceholderWindow("Object Editor", parent);
+    w.objectEditor = new ObjectEditorWindow(session_, parent);
     w.objectSetPalette = new ObjectSetPaletteWindow(session_, parent);
     w.tileDetail = new TileDetailPalette(session_, parent);
     w.mapSize = new MapSizeDialog(parent);
@@ -38,6 +39,8 @@ EditorApp::EditorApp(const Options& options)
     w.cellMove = new CellMoveWindow(session_, parent);
     w.about = new AboutDialog(parent);
     host_.setDialogs(w.mapSize, w.light, w.door, w.scrollMap);
+    ConnectObjectEditor(static_cast<ObjectEditorWindow*>(w.objectEditor),
+                        static_cast<ObjectSetPaletteWindow*>(w.objectSetPalette), w.tileDetail, parent);
     main_->setWindows(&windows_);
 }
 

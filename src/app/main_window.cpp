@@ -7,6 +7,7 @@
 #include "app/map_view.h"
 #include "app/mouse_input.h"
 #include "app/object_browser_window.h"
+#include "app/object_editor_window.h"
 #include "app/render_bridge.h"
 #include "app/segment_window.h"
 #include "app/small_tile_palette.h"
@@ -87,7 +88,11 @@ void MainWindow::buildMenus() {
     buildFileMenu();
     buildPaletteMenu();
     QMenu* editor = menuBar()->addMenu("Obj Editor(&O)");
-    editor->addAction("Object Editor"); // the object editor comes later
+    // The composition the editor last held; the result is not stored.
+    connect(editor->addAction("Object Editor"), &QAction::triggered, this, [this] {
+        if (auto* objEdit = qobject_cast<ObjectEditorWindow*>(windows_ ? windows_->objectEditor : nullptr))
+            objEdit->runEditor();
+    });
     buildToolsMenu();
     buildShowMenu();
     QMenu* options = menuBar()->addMenu("Options(&Q)");

@@ -174,6 +174,7 @@ void TestObjectSetPalette::insertDeleteCopyAndPasteKeys() {
 
 void TestObjectSetPalette::enterAndDoubleClickRunTheEditor() {
     click(2);
+    pal_->setEditorRunner({}); // the app wires the object editor; take it away
     QTest::keyClick(grid(), Qt::Key_Return); // no editor: nothing changes
     QCOMPARE(sets().count(), 4);
 
