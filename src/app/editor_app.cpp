@@ -9,7 +9,6 @@
 #include "app/object_browser_window.h"
 #include "app/object_editor_window.h"
 #include "app/object_set_palette_window.h"
-#include "app/placeholder_window.h"
 #include "app/scroll_map_dialog.h"
 #include "app/segment_window.h"
 #include "app/small_tile_palette.h"
