@@ -1,5 +1,7 @@
 #include "map_file.h"
 
+#include "file_replace.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -86,10 +88,6 @@ bool writeColumns(int fd, std::vector<iovec>& columns) {
 
 uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-std::string sysReason(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
 void buildHeader(unsigned char* h, int mapWidth, int mapHeight) {
     std::memset(h, 0, kMapHeaderSize);
     h[0] = uint8_t(mapWidth & 0xFF);
@@ -99,14 +97,6 @@ void buildHeader(unsigned char* h, int mapWidth, int mapHeight) {
     const size_t len = sizeof(kMapTitle) - 1;
     h[4] = uint8_t(len);
     std::memcpy(h + 5, kMapTitle, len);
-}
-
-mode_t newFileMode(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 } // namespace
@@ -128,7 +118,7 @@ FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, in
     if (::stat(path.c_str(), &st) != 0) return FileResult::failure("No such file: " + path);
     if (S_ISDIR(st.st_mode)) return FileResult::failure("Not a file: " + path);
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return FileResult::failure(sysReason("Cannot open", path));
+    if (!fd.valid()) return FileResult::failure(SystemReason("Cannot open", path));
 
     // Bytes of the header beyond the end of a short file count as zero.
     unsigned char h[kMapHeaderSize] = {};
@@ -179,38 +169,20 @@ FileResult SaveMapFile(const std::string& path, MapGrid& grid, int mapWidth, int
     const int columns = mapWidth > 0 ? mapWidth : 0;
     const int rows = mapHeight > 0 ? mapHeight : 0;
 
-    std::string tmpl = path + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    Fd fd(::mkstemp(name.data()));
-    if (!fd.valid()) return FileResult::failure(sysReason("Cannot create", path));
-    const std::string tmpPath(name.data());
-    auto fail = [&](const std::string& why) {
-        fd.close();
-        ::unlink(tmpPath.c_str());
-        return FileResult::failure(why);
-    };
-    ::fchmod(fd.get(), newFileMode(path));
-
-    unsigned char h[kMapHeaderSize];
-    buildHeader(h, mapWidth, mapHeight);
-    const size_t columnBytes = size_t(rows) * sizeof(MapCell);
-    std::vector<iovec> parts;
-    parts.reserve(size_t(columns) + 1);
-    parts.push_back({h, kMapHeaderSize});
-    for (int x = 0; x < columns; ++x) {
-        MapCell* col = grid.column(x);
-        for (int y = 0; y < rows; ++y) ConvertLibrary7Cell(col[y]);
-        if (columnBytes > 0) parts.push_back({col, columnBytes});
-    }
-    if (!writeColumns(fd.get(), parts)) return fail(sysReason("Cannot write", path));
-    if (fd.close() != 0) return fail(sysReason("Cannot write", path));
-    if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
-        FileResult r = FileResult::failure(sysReason("Cannot replace", path));
-        ::unlink(tmpPath.c_str());
-        return r;
-    }
-    return FileResult::success();
+    return ReplaceFile(path, [&](int fd) {
+        unsigned char h[kMapHeaderSize];
+        buildHeader(h, mapWidth, mapHeight);
+        const size_t columnBytes = size_t(rows) * sizeof(MapCell);
+        std::vector<iovec> parts;
+        parts.reserve(size_t(columns) + 1);
+        parts.push_back({h, kMapHeaderSize});
+        for (int x = 0; x < columns; ++x) {
+            MapCell* col = grid.column(x);
+            for (int y = 0; y < rows; ++y) ConvertLibrary7Cell(col[y]);
+            if (columnBytes > 0) parts.push_back({col, columnBytes});
+        }
+        return writeColumns(fd, parts);
+    });
 }
 
 void ConvertOldCells(MapGrid& grid, int mapWidth, int mapHeight) {

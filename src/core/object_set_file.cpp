@@ -1,5 +1,7 @@
 #include "object_set_file.h"
 
+#include "file_replace.h"
+
 #include "text_utils.h"
 
 #include <cerrno>
@@ -74,29 +76,6 @@ ObjSetCell ParseRecord(std::string_view line, bool newFormat) {
     return cell;
 }
 
-std::string Reason(const char* what, const std::string& path, int err) {
-    return std::string(what) + " " + path + ": " + std::strerror(err);
-}
-
-mode_t NewFileMode(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        done += size_t(w);
-    }
-    return true;
-}
-
 } // namespace
 
 void ParseSetText(const std::string& text, SetList& list) {
@@ -126,7 +105,7 @@ FileResult LoadSetFile(const std::string& path, SetList& list) {
     if (!std::filesystem::exists(path, ec)) return FileResult::success();
     list.clear();
     std::ifstream in(path, std::ios::binary);
-    if (!in) return FileResult::failure(Reason("Cannot open", path, errno));
+    if (!in) return FileResult::failure(SystemReason("Cannot open", path));
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad() || std::filesystem::is_directory(path, ec))
@@ -155,25 +134,7 @@ std::string FormatSetText(const SetList& list) {
 
 FileResult SaveSetFile(const std::string& path, const SetList& list) {
     const std::string text = FormatSetText(list);
-    std::string tmpl = path + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return FileResult::failure(Reason("Cannot create", path, errno));
-    const std::string tmpPath(name.data());
-    ::fchmod(fd, NewFileMode(path));
-    const bool written = WriteAll(fd, text);
-    const int err = errno;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(tmpPath.c_str());
-        return FileResult::failure(Reason("Cannot write", path, written ? errno : err));
-    }
-    if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
-        const int renameErr = errno;
-        ::unlink(tmpPath.c_str());
-        return FileResult::failure(Reason("Cannot replace", path, renameErr));
-    }
-    return FileResult::success();
+    return ReplaceFile(path, text.data(), text.size());
 }
 
 } // namespace mapedit

@@ -1,5 +1,7 @@
 #include "segment_files.h"
 
+#include "file_replace.h"
+
 #include "editor_session.h"
 #include "map_file.h"
 #include "segment_project.h"
@@ -18,10 +20,6 @@ namespace {
 
 constexpr size_t kColumnBytes = size_t(kSegmentCells) * sizeof(MapCell); // 480
 
-std::string sysReason(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
 // Reads up to n bytes; stops early only at the end of the file or on an error.
 size_t readUpTo(int fd, unsigned char* buf, size_t n) {
     size_t done = 0;
@@ -32,25 +30,6 @@ size_t readUpTo(int fd, unsigned char* buf, size_t n) {
         done += size_t(r);
     }
     return done;
-}
-
-bool writeAll(int fd, const unsigned char* p, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= size_t(w);
-    }
-    return true;
-}
-
-mode_t newFileMode(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 void putHeader(unsigned char* h) {
@@ -95,29 +74,6 @@ void LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path) {
     }
 }
 
-FileResult WriteFileReplacing(const std::string& path, const void* data, size_t size) {
-    std::string tmpl = path + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return FileResult::failure(sysReason("Cannot create", path));
-    const std::string tmpPath(name.data());
-    ::fchmod(fd, newFileMode(path));
-    const bool written = writeAll(fd, static_cast<const unsigned char*>(data), size);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        FileResult r = FileResult::failure(sysReason("Cannot write", path));
-        ::unlink(tmpPath.c_str());
-        return r;
-    }
-    if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
-        FileResult r = FileResult::failure(sysReason("Cannot replace", path));
-        ::unlink(tmpPath.c_str());
-        return r;
-    }
-    return FileResult::success();
-}
-
 FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& path) {
     if (!blockInGrid(x0, y0)) return FileResult::failure("The segment lies outside the grid");
     std::vector<unsigned char> bytes(kSegmentFileSize);
@@ -125,7 +81,7 @@ FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& p
     for (int k = 0; k < kSegmentCells; ++k)
         std::memcpy(bytes.data() + kMapHeaderSize + size_t(k) * kColumnBytes, &grid.at(x0 + k, y0),
                     kColumnBytes);
-    return WriteFileReplacing(path, bytes.data(), bytes.size());
+    return ReplaceFile(path, bytes.data(), bytes.size());
 }
 
 bool EditSegments(EditorSession& session) {

@@ -31,10 +31,6 @@ void LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path);
 // renamed over it, so a failed save leaves the old file whole.
 FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& path);
 
-// Writes `size` bytes as the whole content of `path` through a temporary file
-// renamed over it.
-FileResult WriteFileReplacing(const std::string& path, const void* data, size_t size);
-
 // Loads the segment window named by the project's window names and starts
 // segment editing. Refused (with a message) while the project has no folder.
 bool EditSegments(EditorSession& session);

@@ -1,5 +1,7 @@
 #include "segment_project.h"
 
+#include "file_replace.h"
+
 #include "editor_session.h"
 #include "segment_files.h"
 #include "text_utils.h"
@@ -91,7 +93,7 @@ FileResult SegmentProject::saveProject(const std::string& path) const {
     std::memcpy(bytes + 1, ident.data(), ident.size());
     putLe32(bytes + 16, ParseIntDef(edCol, 0));
     putLe32(bytes + 20, ParseIntDef(edRow, 0));
-    return WriteFileReplacing(path, bytes, sizeof bytes);
+    return ReplaceFile(path, bytes, sizeof bytes);
 }
 
 FileResult SegmentProject::loadProject(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "tile_flags.h"
 
+#include "file_replace.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -62,49 +64,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-std::string SysReason(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
-mode_t NewFileMode(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        done += size_t(w);
-    }
-    return true;
-}
-
-// Writes `data` beside `path` and renames it over `path`.
-FileResult ReplaceFile(const std::string& path, const std::string& data) {
-    std::string name = path + ".XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return FileResult::failure(SysReason("Cannot create", path));
-    ::fchmod(fd, NewFileMode(path));
-    const bool written = WriteAll(fd, data);
-    const std::string reason = SysReason("Cannot write", path);
-    if (::close(fd) != 0 || !written) {
-        ::unlink(name.c_str());
-        return FileResult::failure(reason);
-    }
-    if (::rename(name.c_str(), path.c_str()) != 0) {
-        FileResult r = FileResult::failure(SysReason("Cannot replace", path));
-        ::unlink(name.c_str());
-        return r;
-    }
-    return FileResult::success();
-}
-
 } // namespace
 
 bool TileFlags::isFlagged(int set) const {
@@ -144,7 +103,7 @@ FileResult TileFlags::saveSetFlags(const std::string& startDir) const {
     data.reserve(entries_.size() * 3);
     for (uint8_t e : entries_) data += e == 1 ? "1\r\n" : "0\r\n";
     const fs::path dir = startDir.empty() ? fs::path(".") : fs::path(startDir);
-    return ReplaceFile((dir / kTileFlagsWriteName).string(), data);
+    return ReplaceFile((dir / kTileFlagsWriteName).string(), data.data(), data.size());
 }
 
 } // namespace mapedit
