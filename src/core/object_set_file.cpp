@@ -118,14 +118,21 @@ std::string FormatSetText(const SetList& list) {
     std::string out = std::string(kSetNewFormatLine) + "\r\n";
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i]) continue;
-        out += "[" + std::to_string(i) + "]\r\n";
+        out += '[';
+        out += std::to_string(i);
+        out += "]\r\n";
         for (const ObjSetCell& c : *list[i]) {
             const long long values[] = {c.x, c.y, c.tileImage, c.objectNum, c.marks, c.aniFrame,
                                         c.aniTick};
-            for (long long v : values) out += std::to_string(v) + " ";
+            for (long long v : values) {
+                out += std::to_string(v);
+                out += ' ';
+            }
             out += c.alpha ? "t " : "f ";
-            for (int v : {int(c.light), int(c.door), int(c.doorOffset)})
-                out += std::to_string(v) + " ";
+            for (int v : {int(c.light), int(c.door), int(c.doorOffset)}) {
+                out += std::to_string(v);
+                out += ' ';
+            }
             out += "\r\n";
         }
     }
