@@ -1,6 +1,6 @@
 #include "map_file.h"
 
-#include "file_replace.h"
+#include "file_io.h"
 
 #include <cerrno>
 #include <cstring>
@@ -35,60 +35,51 @@ private:
     int fd_;
 };
 
-// Reads up to n bytes; stops early only at the end of the file or on an error.
-size_t readFully(int fd, void* buf, size_t n) {
-    auto* p = static_cast<char*>(buf);
-    size_t done = 0;
-    while (done < n) {
-        ssize_t r = ::read(fd, p + done, n - done);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        done += size_t(r);
+// Drops the first n transferred bytes from the front of the buffer list.
+void skipTransferred(std::vector<iovec>& parts, size_t& first, size_t n) {
+    while (first < parts.size() && n >= parts[first].iov_len) n -= parts[first++].iov_len;
+    if (first < parts.size()) {
+        parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + n;
+        parts[first].iov_len -= n;
     }
-    return done;
 }
 
-// Reads into the columns in one scatter call where the file allows; returns the
-// number of bytes read, stopping at the end of the file.
+int batch(const std::vector<iovec>& parts, size_t first) {
+    return int(std::min(parts.size() - first, size_t(IOV_MAX)));
+}
+
+// Reads into the columns with as few scatter calls as the system allows;
+// returns the number of bytes read, stopping at the end of the file.
 size_t readColumns(int fd, std::vector<iovec>& columns) {
     size_t total = 0;
     size_t first = 0;
     while (first < columns.size()) {
-        ssize_t r = ::readv(fd, columns.data() + first, int(columns.size() - first));
+        const ssize_t r = ::readv(fd, columns.data() + first, batch(columns, first));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;
         total += size_t(r);
-        size_t n = size_t(r);
-        while (first < columns.size() && n >= columns[first].iov_len) n -= columns[first++].iov_len;
-        if (first < columns.size()) {
-            columns[first].iov_base = static_cast<char*>(columns[first].iov_base) + n;
-            columns[first].iov_len -= n;
-        }
+        skipTransferred(columns, first, size_t(r));
     }
     return total;
 }
 
-// Writes all columns with as few calls as the system allows.
+// Writes all columns with as few gather calls as the system allows.
 bool writeColumns(int fd, std::vector<iovec>& columns) {
     size_t first = 0;
     while (first < columns.size()) {
-        const size_t count = std::min(columns.size() - first, size_t(IOV_MAX));
-        ssize_t w = ::writev(fd, columns.data() + first, int(count));
+        const ssize_t w = ::writev(fd, columns.data() + first, batch(columns, first));
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
-        size_t n = size_t(w);
-        while (first < columns.size() && n >= columns[first].iov_len) n -= columns[first++].iov_len;
-        if (first < columns.size()) {
-            columns[first].iov_base = static_cast<char*>(columns[first].iov_base) + n;
-            columns[first].iov_len -= n;
-        }
+        skipTransferred(columns, first, size_t(w));
     }
     return true;
 }
 
 uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-void buildHeader(unsigned char* h, int mapWidth, int mapHeight) {
+} // namespace
+
+void BuildMapHeader(unsigned char* h, int mapWidth, int mapHeight) {
     std::memset(h, 0, kMapHeaderSize);
     h[0] = uint8_t(mapWidth & 0xFF);
     h[1] = uint8_t((mapWidth >> 8) & 0xFF);
@@ -99,13 +90,11 @@ void buildHeader(unsigned char* h, int mapWidth, int mapHeight) {
     std::memcpy(h + 5, kMapTitle, len);
 }
 
-} // namespace
-
 bool ReadMapHeader(const std::string& path, MapHeader& header) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return false;
     unsigned char h[kMapHeaderSize] = {};
-    if (readFully(fd.get(), h, kMapHeaderSize) < 4) return false;
+    if (ReadUpTo(fd.get(), h, kMapHeaderSize) < 4) return false;
     header.width = le16(h);
     header.height = le16(h + 2);
     const size_t len = h[4] > 15 ? 15 : h[4];
@@ -122,7 +111,7 @@ FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, in
 
     // Bytes of the header beyond the end of a short file count as zero.
     unsigned char h[kMapHeaderSize] = {};
-    readFully(fd.get(), h, kMapHeaderSize);
+    ReadUpTo(fd.get(), h, kMapHeaderSize);
     const int width = le16(h);
     const int height = le16(h + 2);
     if (width == 0 || height == 0)
@@ -171,7 +160,7 @@ FileResult SaveMapFile(const std::string& path, MapGrid& grid, int mapWidth, int
 
     return ReplaceFile(path, [&](int fd) {
         unsigned char h[kMapHeaderSize];
-        buildHeader(h, mapWidth, mapHeight);
+        BuildMapHeader(h, mapWidth, mapHeight);
         const size_t columnBytes = size_t(rows) * sizeof(MapCell);
         std::vector<iovec> parts;
         parts.reserve(size_t(columns) + 1);

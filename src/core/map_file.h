@@ -38,6 +38,9 @@ void ConvertOldCells(MapGrid& grid, int mapWidth, int mapHeight);
 // cannot be expressed in library 6 (index + 9999 above 32767) is left as it is.
 void ConvertLibrary7Cell(MapCell& cell);
 
+// Fills a 52-byte header for a map of this size with the writer's title.
+void BuildMapHeader(unsigned char* header, int mapWidth, int mapHeight);
+
 // Reads only the header; false when the file cannot be read or is too short.
 bool ReadMapHeader(const std::string& path, MapHeader& header);
 

@@ -1,6 +1,6 @@
 #include "object_set_file.h"
 
-#include "file_replace.h"
+#include "file_io.h"
 
 #include "text_utils.h"
 

@@ -1,6 +1,6 @@
 #include "segment_files.h"
 
-#include "file_replace.h"
+#include "file_io.h"
 
 #include "editor_session.h"
 #include "map_file.h"
@@ -20,27 +20,6 @@ namespace {
 
 constexpr size_t kColumnBytes = size_t(kSegmentCells) * sizeof(MapCell); // 480
 
-// Reads up to n bytes; stops early only at the end of the file or on an error.
-size_t readUpTo(int fd, unsigned char* buf, size_t n) {
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::read(fd, buf + done, n - done);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        done += size_t(r);
-    }
-    return done;
-}
-
-void putHeader(unsigned char* h) {
-    std::memset(h, 0, kMapHeaderSize);
-    h[0] = uint8_t(kSegmentCells);
-    h[2] = uint8_t(kSegmentCells);
-    const size_t len = sizeof(kMapTitle) - 1;
-    h[4] = uint8_t(len);
-    std::memcpy(h + 5, kMapTitle, len);
-}
-
 // The block's columns and rows that lie in the grid.
 bool blockInGrid(int x0, int y0) {
     return x0 >= 0 && y0 >= 0 && x0 <= kGridSize - kSegmentCells && y0 <= kGridSize - kSegmentCells;
@@ -59,7 +38,7 @@ void LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     std::vector<unsigned char> bytes(kSegmentFileSize, 0);
-    const size_t got = readUpTo(fd, bytes.data(), bytes.size());
+    const size_t got = ReadUpTo(fd, bytes.data(), bytes.size());
     ::close(fd);
     // Header bytes beyond the end of a short file count as zero.
     const int width = bytes[0] | (bytes[1] << 8);
@@ -77,7 +56,7 @@ void LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path) {
 FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& path) {
     if (!blockInGrid(x0, y0)) return FileResult::failure("The segment lies outside the grid");
     std::vector<unsigned char> bytes(kSegmentFileSize);
-    putHeader(bytes.data());
+    BuildMapHeader(bytes.data(), kSegmentCells, kSegmentCells);
     for (int k = 0; k < kSegmentCells; ++k)
         std::memcpy(bytes.data() + kMapHeaderSize + size_t(k) * kColumnBytes, &grid.at(x0 + k, y0),
                     kColumnBytes);

@@ -1,6 +1,6 @@
 #include "segment_project.h"
 
-#include "file_replace.h"
+#include "file_io.h"
 
 #include "editor_session.h"
 #include "segment_files.h"

@@ -1,6 +1,6 @@
 #include "tile_flags.h"
 
-#include "file_replace.h"
+#include "file_io.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "file_replace.h"
+#include "file_io.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,6 +22,18 @@ mode_t NewFileMode(const std::string& path) {
 
 std::string SystemReason(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
+}
+
+size_t ReadUpTo(int fd, void* data, size_t size) {
+    auto* p = static_cast<char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t r = ::read(fd, p + done, size - done);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        done += size_t(r);
+    }
+    return done;
 }
 
 bool WriteAll(int fd, const void* data, size_t size) {
