@@ -2,9 +2,9 @@
 // real renderer on a window-sized canvas, against the same fill with a host
 // that draws nothing: the difference is what the redraws cost.
 
-#include "core/fill_tools.h"
-#include "core/library_set.h"
-#include "core/orb_writer.h"
+#include "core/tools/fill_tools.h"
+#include "core/images/library_set.h"
+#include "core/images/orb_writer.h"
 #include "render/map_renderer.h"
 
 #include <QGuiApplication>

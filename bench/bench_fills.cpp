@@ -3,7 +3,7 @@
 // runs through a function that takes the host, so a host that draws (the
 // renderer) can be measured the same way as the no-op host.
 
-#include "core/fill_tools.h"
+#include "core/tools/fill_tools.h"
 
 #include <benchmark/benchmark.h>
 

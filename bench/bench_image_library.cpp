@@ -1,8 +1,8 @@
 // Decoding one picture from an image library, compared with a plain memcpy of
 // the same number of pixel bytes.
 
-#include "core/image_library.h"
-#include "core/orb_writer.h"
+#include "core/images/image_library.h"
+#include "core/images/orb_writer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The undo snapshot against a plain memcpy of the grid, and map load/save
 // against raw read/write of a file of the same size, in the same run.
 
-#include "core/map_file.h"
-#include "core/map_grid.h"
+#include "core/map/map_file.h"
+#include "core/map/map_grid.h"
 
 #include <benchmark/benchmark.h>
 

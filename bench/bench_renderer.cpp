@@ -3,9 +3,9 @@
 // object. The libraries come from MAPEDIT_DEMO_DIR, or are generated into a
 // temporary folder with the mapedit-demo-assets program of this build.
 
-#include "core/library_set.h"
-#include "core/map_document.h"
-#include "core/view_settings.h"
+#include "core/images/library_set.h"
+#include "core/map/map_document.h"
+#include "core/session/view_settings.h"
 #include "render/draw_zoom.h"
 #include "render/map_export.h"
 #include "render/map_renderer.h"

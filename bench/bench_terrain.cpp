@@ -3,9 +3,9 @@
 // is already covered with patches. The plain copy of one grid is the baseline
 // that the snapshot cannot beat.
 
-#include "core/big_tile_painter.h"
-#include "core/random.h"
-#include "core/small_tile_painter.h"
+#include "core/tools/big_tile_painter.h"
+#include "core/util/random.h"
+#include "core/tools/small_tile_painter.h"
 
 #include <benchmark/benchmark.h>
 

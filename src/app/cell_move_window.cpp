@@ -1,6 +1,6 @@
 #include "app/cell_move_window.h"
 
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <QGuiApplication>
 #include <QLabel>

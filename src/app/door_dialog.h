@@ -1,7 +1,7 @@
 #pragma once
 // The door dialog: core flag, door number and offset. Only "Ok(&O)" confirms.
 
-#include "core/editor_host.h"
+#include "core/host/editor_host.h"
 
 #include <QDialog>
 

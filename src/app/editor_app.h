@@ -5,7 +5,7 @@
 
 #include "app/gui_host.h"
 #include "app/segment_window.h" // complete, so the window converts to QWidget*
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <QWidget>
 #include <memory>

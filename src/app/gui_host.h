@@ -2,7 +2,7 @@
 // The session's host made of widgets: message boxes, file dialogs, the
 // editor's dialogs, the map view's drawing and the status bar.
 
-#include "core/editor_host.h"
+#include "core/host/editor_host.h"
 
 #include <memory>
 

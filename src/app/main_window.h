@@ -3,7 +3,7 @@
 // session. Every widget event becomes one session call; the window shows the
 // session's state and holds no rules of its own.
 
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -5,7 +5,7 @@
 // of memory. Drawing here is drawing on the paint box: a partial redraw leaves
 // the other pixels as they were.
 
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <QImage>
 #include <QRect>

@@ -5,7 +5,7 @@
 // coordinates.
 
 #include "app/map_canvas.h"
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <QAbstractScrollArea>
 

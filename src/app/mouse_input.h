@@ -1,7 +1,7 @@
 #pragma once
 // Translating Qt's mouse and keyboard state into the session's terms.
 
-#include "core/tool_state.h"
+#include "core/tools/tool_state.h"
 
 #include <QFlags>
 #include <Qt>

@@ -2,7 +2,7 @@
 
 #include "app/object_grid.h"
 #include "app/window_placement.h"
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <QComboBox>
 #include <QScrollBar>

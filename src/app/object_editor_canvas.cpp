@@ -1,7 +1,7 @@
 #include "app/object_editor_canvas.h"
 
-#include "core/library_set.h"
-#include "core/map_grid.h"
+#include "core/images/library_set.h"
+#include "core/map/map_grid.h"
 #include "render/draw_zoom.h"
 
 #include <QMouseEvent>

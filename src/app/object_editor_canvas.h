@@ -3,7 +3,7 @@
 // cell on a white surface, single cells drawn over the present picture, and
 // the cell cursor drawn by inverting pixels (a second draw erases it).
 
-#include "core/object_composition.h"
+#include "core/objects/object_composition.h"
 
 #include <QImage>
 #include <QWidget>

@@ -7,7 +7,7 @@
 #include "app/render_bridge.h"
 #include "app/spin_edit.h"
 #include "app/tile_detail_palette.h"
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -6,7 +6,7 @@
 // The composition stays between openings.
 
 #include "app/tile_detail_palette.h"
-#include "core/object_composition.h"
+#include "core/objects/object_composition.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "app/object_grid.h"
 
 #include "app/render_bridge.h"
-#include "core/image_library.h"
-#include "core/object_browser.h"
+#include "core/images/image_library.h"
+#include "core/objects/object_browser.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

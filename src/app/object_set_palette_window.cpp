@@ -4,7 +4,7 @@
 #include "app/object_set_preview.h"
 #include "app/set_grid.h"
 #include "app/window_placement.h"
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // and the keys Enter (edit), Insert (new slot, Ctrl copy, Shift paste),
 // Delete (slot, Ctrl also a set) and F5 (repaint the map).
 
-#include "core/object_set_palette.h"
+#include "core/objects/object_set_palette.h"
 
 #include <QWidget>
 

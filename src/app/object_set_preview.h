@@ -3,7 +3,7 @@
 // scale, big tiles first, then the objects standing on their cells, and an
 // "animation N" caption for animated sets.
 
-#include "core/object_set.h"
+#include "core/objects/object_set.h"
 
 class QPainter;
 class QRect;

@@ -1,7 +1,7 @@
 #include "app/render_bridge.h"
 
-#include "core/editor_session.h"
-#include "core/image_library.h"
+#include "core/session/editor_session.h"
+#include "core/images/image_library.h"
 #include "render/draw_zoom.h"
 #include "render/map_export.h"
 

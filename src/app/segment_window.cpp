@@ -1,6 +1,6 @@
 #include "app/segment_window.h"
 
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <QAbstractTableModel>
 #include <algorithm>

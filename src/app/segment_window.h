@@ -4,7 +4,7 @@
 // identifier and count fields, and the project and editing buttons. The
 // state lives in the session's SegmentProject; this window shows it.
 
-#include "core/segment_project.h"
+#include "core/session/segment_project.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "app/palette_grid.h"
 #include "app/render_bridge.h"
 #include "app/window_placement.h"
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <QVBoxLayout>
 

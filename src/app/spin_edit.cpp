@@ -1,6 +1,6 @@
 #include "app/spin_edit.h"
 
-#include "core/object_composition.h"
+#include "core/objects/object_composition.h"
 
 #include <QLineEdit>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "convert_old.h"
 
-#include "core/map_file.h"
+#include "core/map/map_file.h"
 
 #include <memory>
 #include <ostream>

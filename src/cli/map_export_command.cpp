@@ -2,8 +2,8 @@
 
 #include "qt_context.h"
 
-#include "core/library_set.h"
-#include "core/map_file.h"
+#include "core/images/library_set.h"
+#include "core/map/map_file.h"
 #include "render/map_export.h"
 
 #include <iostream>

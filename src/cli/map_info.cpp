@@ -1,6 +1,6 @@
 #include "map_info.h"
 
-#include "core/map_file.h"
+#include "core/map/map_file.h"
 
 #include <map>
 #include <memory>

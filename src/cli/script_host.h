@@ -3,7 +3,7 @@
 // script, save prompts are answered No, and messages are kept so that a
 // failing command can report them.
 
-#include "core/editor_host.h"
+#include "core/host/editor_host.h"
 
 #include <optional>
 #include <string>

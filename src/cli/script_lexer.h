@@ -1,7 +1,7 @@
 #pragma once
 // Splitting a script line into arguments and reading its typed arguments.
 
-#include "core/tool_state.h"
+#include "core/tools/tool_state.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 // The words scripts use for edit modes and draw targets.
 
-#include "core/tool_state.h"
+#include "core/tools/tool_state.h"
 
 #include <optional>
 #include <string>

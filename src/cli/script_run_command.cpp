@@ -3,7 +3,7 @@
 #include "qt_context.h"
 #include "script_runner.h"
 
-#include "core/random.h"
+#include "core/util/random.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,7 +3,7 @@
 
 #include "script_host.h"
 
-#include "core/editor_session.h"
+#include "core/session/editor_session.h"
 
 #include <functional>
 #include <iosfwd>

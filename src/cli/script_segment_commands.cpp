@@ -4,7 +4,7 @@
 #include "script_lexer.h"
 #include "script_runner.h"
 
-#include "core/segment_files.h"
+#include "core/segments/segment_files.h"
 
 namespace mapedit::cli {
 namespace {

@@ -1,6 +1,6 @@
 #include "render/draw_zoom.h"
 
-#include "core/zoom_math.h"
+#include "core/util/zoom_math.h"
 #include "render/scaled_picture_cache.h"
 
 #include <QPainter>

@@ -3,9 +3,9 @@
 // size, 6 x 4 pixels per cell, independent of the view's zoom, scroll and
 // layer switches; no marks, lights or labels.
 
-#include "core/file_result.h"
-#include "core/library_set.h"
-#include "core/map_document.h"
+#include "core/map/file_result.h"
+#include "core/images/library_set.h"
+#include "core/map/map_document.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "render/map_renderer.h"
 
-#include "core/zoom_math.h"
+#include "core/util/zoom_math.h"
 #include "render/draw_zoom.h"
 
 #include <QFontMetrics>

@@ -16,9 +16,9 @@
 // The renderer keeps no state but the geometry; it reads the document, the
 // view settings and the libraries at the moment of each call.
 
-#include "core/library_set.h"
-#include "core/map_document.h"
-#include "core/view_settings.h"
+#include "core/images/library_set.h"
+#include "core/map/map_document.h"
+#include "core/session/view_settings.h"
 
 #include <QFont>
 #include <QImage>

@@ -5,7 +5,7 @@
 
 #include "app/editor_app.h"
 #include "app/main_window.h"
-#include "core/orb_writer.h"
+#include "core/images/orb_writer.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

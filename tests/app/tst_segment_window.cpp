@@ -4,7 +4,7 @@
 #include "app_fixture.h"
 
 #include "app/segment_window.h"
-#include "core/segment_files.h"
+#include "core/segments/segment_files.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

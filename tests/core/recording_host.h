@@ -2,7 +2,7 @@
 // An EditorHost that answers from prepared values and records every request,
 // so a test reads like a user's session.
 
-#include "core/editor_host.h"
+#include "core/host/editor_host.h"
 
 #include <deque>
 #include <ostream>

@@ -2,9 +2,10 @@
 // A session over a fresh folder whose host also answers the segment project's
 // file dialogs.
 
-#include "core/editor_session.h"
-#include "core/segment_files.h"
-#include "core/segment_project.h"
+#include "core/session/editor_session.h"
+#include "core/segments/segment_files.h"
+#include "core/session/segment_editing.h"
+#include "core/session/segment_project.h"
 #include "recording_host.h"
 #include "temp_dir.h"
 

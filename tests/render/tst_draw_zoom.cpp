@@ -1,5 +1,5 @@
-#include "core/image_library.h"
-#include "core/orb_writer.h"
+#include "core/images/image_library.h"
+#include "core/images/orb_writer.h"
 #include "render/draw_zoom.h"
 #include "render/scaled_picture_cache.h"
 

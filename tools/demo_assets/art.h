@@ -2,7 +2,7 @@
 // Shared drawing helpers of the demo library generator: a seeded generator,
 // tileable value noise, colour mixing and the masks of edge and corner pieces.
 
-#include "core/orb_writer.h"
+#include "core/images/orb_writer.h"
 
 #include <QColor>
 #include <QImage>

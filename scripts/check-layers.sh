@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Checks that every folder of the code includes only folders at its own level
+# or below it. Exit status 1 names each include that points upward.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+# Each folder with the folders it may include (besides itself).
+declare -A allowed=(
+    [core/util]=""
+    [core/host]=""
+    [core/map]="core/util"
+    [core/images]="core/util core/map"
+    [core/tools]="core/util core/host core/map core/images"
+    [core/objects]="core/util core/host core/map core/images core/tools"
+    [core/segments]="core/util core/map"
+    [core/session]="core/util core/host core/map core/images core/tools core/objects core/segments"
+    [render]="core"
+    [app]="core render"
+    [cli]="core render"
+)
+status=0
+for folder in "${!allowed[@]}"; do
+    [ -d "$root/src/$folder" ] || continue
+    while IFS= read -r line; do
+        file="${line%%:*}"
+        target="$(sed -E 's/.*#include "([a-z_]+(\/[a-z_]+)?)\/.*/\1/' <<<"$line")"
+        ok=0
+        for a in "$folder" ${allowed[$folder]}; do
+            # "core" allows every core folder; "core/x" allows only that one.
+            if [ "$target" = "$a" ] || [[ "$target" == "$a"/* ]] || [[ "$a" == core && "$target" == core/* ]]; then ok=1; fi
+        done
+        # A two-level include such as "app/x.h" is read as "app/x.h"; keep the top folder.
+        top="${target%%/*}"
+        if [ "$top" != core ] && { [ "$top" = "$folder" ] || [[ " ${allowed[$folder]} " == *" $top "* ]]; }; then ok=1; fi
+        if [ $ok -eq 0 ]; then
+            echo "${file#"$root"/}: includes $target, above $folder" >&2
+            status=1
+        fi
+    done < <(grep -rHE '#include "(core|render|app|cli)/' "$root/src/$folder" --include='*.h' --include='*.cpp' |
+             { if [[ "$folder" == core/* ]]; then cat; else grep -v "$root/src/$folder/[a-z_]*/" || true; fi; })
+done
+[ $status -eq 0 ] && echo "Every include points at the same folder or one below it."
+exit $status

@@ -1,0 +1,93 @@
+#include "core/map/map_grid.h"
+
+#include <cstring>
+
+namespace mapedit {
+
+MapGrid::MapGrid() : cells_(new MapCell[kGridCells]()), undo_(new MapCell[kGridCells]()) {}
+
+int MapGrid::getBackTileRaw(int x, int y) const {
+    return inMap(x, y) ? at(x, y).backTile : kOutside;
+}
+
+int MapGrid::getBackImage(int x, int y) const {
+    return inMap(x, y) ? int(at(x, y).backTile & kIndexMask) - 1 : kOutside;
+}
+
+int MapGrid::getBackSet(int x, int y) const {
+    return inMap(x, y) ? (int(at(x, y).backTile & kIndexMask) - 1) / 50 : kOutside;
+}
+
+int MapGrid::getBackInSet(int x, int y) const {
+    return inMap(x, y) ? (int(at(x, y).backTile & kIndexMask) - 1) % 50 : kOutside;
+}
+
+int MapGrid::getMiddleImage(int x, int y) const {
+    return inMap(x, y) ? int(at(x, y).middleTile) - 1 : kOutside;
+}
+
+int MapGrid::getObjectNumber(int x, int y) const {
+    if (!inMap(x, y)) return kOutside;
+    const MapCell& c = at(x, y);
+    return int(c.objectLibrary) * kObjectMultiplier + int(c.frontObject & kIndexMask) - 1;
+}
+
+int MapGrid::getFrontMark(int x, int y) const {
+    return inMap(x, y) ? at(x, y).frontObject & kMarkBit : 0;
+}
+
+int MapGrid::getAniFrames(int x, int y) const {
+    return inMap(x, y) ? at(x, y).aniFrame & 0x7F : kOutside;
+}
+
+bool MapGrid::getLightDoor(int x, int y, int& light, int& door, int& doorOffset) const {
+    if (!inMap(x, y)) return false;
+    const MapCell& c = at(x, y);
+    light = c.light;
+    door = c.door;
+    doorOffset = c.doorOffset;
+    return true;
+}
+
+void MapGrid::setBackTile(int x, int y, int value) {
+    if (!inTileWriteRange(x, y)) return;
+    MapCell& c = at(x, y);
+    c.backTile = uint16_t((c.backTile & kMarkBit) + value);
+}
+
+void MapGrid::setMiddleTile(int x, int y, int value) {
+    if (!inTileWriteRange(x, y)) return;
+    at(x, y).middleTile = uint16_t(value);
+}
+
+void MapGrid::setBigTile(int x, int y, int value) {
+    if (!inMap(x, y)) return;
+    for (int dx = 0; dx < 2; ++dx)
+        for (int dy = 0; dy < 2; ++dy) {
+            MapCell& c = at(x + dx, y + dy);
+            c.backTile = uint16_t((c.backTile & kMarkBit) + value);
+        }
+}
+
+void MapGrid::setObject(int x, int y, int value) {
+    if (!inMap(x, y)) return;
+    MapCell& c = at(x, y);
+    c.frontObject = uint16_t(value % kObjectMultiplier + (c.frontObject & kMarkBit));
+    c.objectLibrary = uint8_t(value / kObjectMultiplier);
+}
+
+void MapGrid::setLight(int x, int y, int value) {
+    if (!inMap(x, y)) return;
+    at(x, y).light = uint8_t(value);
+}
+
+void MapGrid::saveUndo() { std::memcpy(undo_.get(), cells_.get(), kGridBytes); }
+void MapGrid::restoreUndo() { std::memcpy(cells_.get(), undo_.get(), kGridBytes); }
+void MapGrid::zeroCells() { std::memset(static_cast<void*>(cells_.get()), 0, kGridBytes); }
+void MapGrid::zeroUndo() { std::memset(static_cast<void*>(undo_.get()), 0, kGridBytes); }
+
+int objectLibraryIndex(int objectNumber) {
+    return objectNumber < 0 ? 0 : objectNumber / kObjectMultiplier;
+}
+
+} // namespace mapedit

@@ -1,0 +1,74 @@
+#pragma once
+// The map held in memory: the cell grid, its one-step undo copy and the cell
+// operations with their exact range rules.
+
+#include "core/map/map_cell.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace mapedit {
+
+inline constexpr int kGridSize = 1011;          // columns and rows of each grid
+inline constexpr int kMapLimit = 999;           // map content lives in 0..998
+inline constexpr int kTileWriteLimit = 1000;    // SetBackTile/SetMiddleTile reach 999
+inline constexpr int kObjectMultiplier = 65535; // object number = library * 65535 + image
+inline constexpr size_t kGridCells = size_t(kGridSize) * kGridSize;
+inline constexpr size_t kGridBytes = kGridCells * sizeof(MapCell); // 12,265,452
+
+// What every read answers for a cell outside 0..998: negative, so it is no
+// image and no object number, and it equals no tile set (>= 0) and no place
+// within a set (-1..49 for big tiles, -1..59 for small tiles).
+inline constexpr int kOutside = -1000000;
+
+class MapGrid {
+public:
+    MapGrid();
+    MapGrid(const MapGrid&) = delete;
+    MapGrid& operator=(const MapGrid&) = delete;
+
+    // Raw access; (x, y) must lie in 0..1010.
+    MapCell& at(int x, int y) { return cells_[size_t(x) * kGridSize + size_t(y)]; }
+    const MapCell& at(int x, int y) const { return cells_[size_t(x) * kGridSize + size_t(y)]; }
+    MapCell* column(int x) { return &cells_[size_t(x) * kGridSize]; }
+    const MapCell* column(int x) const { return &cells_[size_t(x) * kGridSize]; }
+    MapCell* cells() { return cells_.get(); }
+    const MapCell* cells() const { return cells_.get(); }
+    MapCell* undoCells() { return undo_.get(); }
+    const MapCell* undoCells() const { return undo_.get(); }
+
+    static bool inMap(int x, int y) { return x >= 0 && x < kMapLimit && y >= 0 && y < kMapLimit; }
+    static bool inTileWriteRange(int x, int y) {
+        return x >= 0 && x < kTileWriteLimit && y >= 0 && y < kTileWriteLimit;
+    }
+
+    int getBackTileRaw(int x, int y) const;
+    int getBackImage(int x, int y) const;
+    int getBackSet(int x, int y) const;
+    int getBackInSet(int x, int y) const;
+    int getMiddleImage(int x, int y) const;
+    int getObjectNumber(int x, int y) const;
+    int getFrontMark(int x, int y) const;
+    int getAniFrames(int x, int y) const;
+    bool getLightDoor(int x, int y, int& light, int& door, int& doorOffset) const;
+
+    void setBackTile(int x, int y, int value);
+    void setMiddleTile(int x, int y, int value);
+    void setBigTile(int x, int y, int value);
+    void setObject(int x, int y, int value);
+    void setLight(int x, int y, int value);
+
+    void saveUndo();
+    void restoreUndo();
+    void zeroCells();
+    void zeroUndo();
+
+private:
+    std::unique_ptr<MapCell[]> cells_;
+    std::unique_ptr<MapCell[]> undo_;
+};
+
+// Library number of an object number (number div 65535, negatives give 0).
+int objectLibraryIndex(int objectNumber);
+
+} // namespace mapedit

@@ -1,0 +1,159 @@
+// The File menu: New, Open, Open Old Format, Save, Save As, Resize, Clear
+// Edited, Batch Convert(Old) and the save prompt they share.
+
+#include "core/session/editor_session.h"
+#include "core/map/map_file.h"
+#include "core/util/text_utils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace mapedit {
+namespace {
+
+inline constexpr int kDialogMaxSize = 999;
+
+bool hasMapExtension(const std::string& path) {
+    const std::string ext = std::filesystem::path(path).extension().string();
+    if (ext.size() != 4) return false;
+    std::string lower = ext;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return lower == ".map";
+}
+
+} // namespace
+
+std::string EditorSession::resolvePath(const std::string& path) const {
+    std::filesystem::path p(path);
+    if (p.is_absolute() || workDir_.empty()) return path;
+    return (std::filesystem::path(workDir_) / p).string();
+}
+
+// The map now belongs to this file: its path and name go to the status bar.
+void EditorSession::adoptFileName(const std::string& path) {
+    doc_.fileName = path;
+    setStatus(StatusPanel::FileName, path);
+    setStatus(StatusPanel::MapName, FileNameOnly(path));
+}
+
+bool EditorSession::refuseDuringSegments() {
+    if (!doc_.segmentEditing) return false;
+    host_.showMessage(kUseSegmentToolText);
+    return true;
+}
+
+// The size dialog starts at 20 x 20 whatever the map's size; text that is not
+// a number gives 1. Sizes beyond the 999 x 999 its label states are refused,
+// because the grid cannot show or save more.
+bool EditorSession::executeSizeDialog(int& width, int& height) {
+    std::string w = "20", h = "20";
+    if (!host_.askMapSize(w, h)) return false;
+    width = ParseIntDef(w, 1);
+    height = ParseIntDef(h, 1);
+    if (width > kDialogMaxSize || height > kDialogMaxSize) {
+        host_.showError(kSizeLimitText);
+        return false;
+    }
+    return true;
+}
+
+bool EditorSession::askSave() {
+    if (!doc_.modified) return true;
+    const SaveAnswer answer = host_.askSave(kAskSaveText);
+    if (answer == SaveAnswer::Yes) {
+        if (doc_.segmentEditing) {
+            if (saveSegmentsHook) saveSegmentsHook();
+        } else {
+            saveAs();
+        }
+    }
+    return answer != SaveAnswer::Cancel;
+}
+
+bool EditorSession::newMap() {
+    if (!askSave()) return false;
+    if (refuseDuringSegments()) return false;
+    int w = 0, h = 0;
+    if (!executeSizeDialog(w, h)) return false;
+    doc_.width = w;
+    doc_.height = h;
+    resetMap();
+    host_.repaintMap();
+    return true;
+}
+
+bool EditorSession::openWith(bool convertOld) {
+    if (!askSave()) return false;
+    if (refuseDuringSegments()) return false;
+    std::optional<std::string> chosen = host_.chooseOpenFile();
+    if (!chosen) return false;
+    const std::string path = resolvePath(*chosen);
+    FileResult loaded = LoadMapFile(path, doc_.grid, doc_.width, doc_.height);
+    if (!loaded) {
+        host_.showError(loaded.reason);
+        return false;
+    }
+    adoptFileName(path);
+    sizeMapView();
+    if (convertOld) ConvertOldCells(doc_.grid, doc_.width, doc_.height);
+    host_.repaintMap();
+    return true;
+}
+
+bool EditorSession::openMap() { return openWith(false); }
+bool EditorSession::openOldFormat() { return openWith(true); }
+
+bool EditorSession::saveAs() {
+    std::optional<std::string> chosen = host_.chooseSaveFile();
+    if (!chosen) return false;
+    std::string path = resolvePath(*chosen);
+    if (!hasMapExtension(path)) path += ".map";
+    FileResult saved = SaveMapFile(path, doc_.grid, doc_.width, doc_.height);
+    if (!saved) {
+        host_.showError(saved.reason);
+        return false;
+    }
+    adoptFileName(path);
+    doc_.modified = false;
+    return true;
+}
+
+bool EditorSession::save() {
+    if (refuseDuringSegments()) return false;
+    return saveAs();
+}
+
+bool EditorSession::resize() {
+    int w = 0, h = 0;
+    if (!executeSizeDialog(w, h)) return false;
+    doc_.width = w < 0 ? 1 : w;
+    doc_.height = h < 0 ? 1 : h;
+    sizeMapView();
+    host_.repaintMap();
+    return true;
+}
+
+bool EditorSession::clearEdited() {
+    doc_.grid.zeroCells();
+    host_.repaintMap();
+    return true;
+}
+
+bool EditorSession::batchConvertOld() {
+    const std::vector<std::string> files = host_.chooseOpenFiles();
+    if (files.empty()) return false;
+    for (const std::string& chosen : files) {
+        const std::string path = resolvePath(chosen);
+        setStatus(StatusPanel::FileName, path);
+        if (!LoadMapFile(path, doc_.grid, doc_.width, doc_.height)) continue;
+        ConvertOldCells(doc_.grid, doc_.width, doc_.height);
+        SaveMapFile(path, doc_.grid, doc_.width, doc_.height);
+    }
+    host_.showMessage(kConvertDoneText);
+    setStatus(StatusPanel::FileName, "");
+    return true;
+}
+
+} // namespace mapedit

@@ -1,0 +1,216 @@
+#pragma once
+// The editing session: everything the main window owns (the map, the undo
+// copy, the view settings, the tool state, the palettes' state and the image
+// libraries) with every command that changes it. The window, the script runner
+// and the tests all drive the editor through this one object; side effects that
+// need a person or a screen go through the EditorHost.
+
+#include "core/host/editor_host.h"
+#include "core/images/library_set.h"
+#include "core/map/map_document.h"
+#include "core/objects/object_browser.h"
+#include "core/tools/object_placement.h"
+#include "core/objects/object_set_palette.h"
+#include "core/session/segment_project.h"
+#include "core/session/tile_flags.h"
+#include "core/tools/tool_context.h"
+#include "core/tools/tool_state.h"
+#include "core/session/view_settings.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mapedit {
+
+// The state of the three tile palettes that the tools read.
+struct PaletteState {
+    int32_t tileSetCount = 0;      // sets of the "Tile" palette
+    TileFlags setFlags;            // "Tile.atr" flags, one per set
+    int32_t mainPalRow = 0;        // current row of the "Tile" palette
+    int32_t tileDetailRow = 0;     // current cell of the "Tile Detail" palette
+    int32_t tileDetailCol = 0;
+    int32_t smallSetCount = 0;     // sets of the "Small Tile" palette
+};
+
+// A rectangle in paint-box pixels.
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+enum class Layer { Background, Middle, Objects, AttribMarks, Transparency };
+
+// Keys the session reacts to (virtual-key codes).
+inline constexpr int kKeyZ = 90;
+inline constexpr int kKeyF1 = 112;
+inline constexpr int kKeyF5 = 116;
+inline constexpr int kKeyF11 = 122;
+
+inline constexpr char kAskSaveText[] = "文件以被更新，是否保存?";
+inline constexpr char kUseSegmentToolText[] = "Use Segment Tool";
+inline constexpr char kConvertDoneText[] = "转换完成!!";
+inline constexpr char kUntitledText[] = "未命名";
+inline constexpr char kUnsavedText[] = "未保存";
+inline constexpr char kSizeLimitText[] = "地图大小（最大支持 999 x 999）";
+
+class EditorSession {
+public:
+    explicit EditorSession(EditorHost& host);
+
+    // --- Start-up -------------------------------------------------------
+    // Creation of the main window: start values, libraries of `folder` (the
+    // working folder; empty means the current one), the empty map.
+    void formCreate(const std::string& folder = {}, ImageLibrary::TickSource tick = {});
+    // First showing: Block mode and the palettes' set counts.
+    void formShow();
+    void resetMap();
+    void sizeMapView();
+    void timer1Timer();
+    bool formCloseQuery() { return askSave(); }
+
+    // --- Document commands (File menu) ---------------------------------
+    // Each returns false when it failed or was refused; the reason has been
+    // shown through the host.
+    bool askSave();
+    bool newMap();
+    bool openMap();
+    bool openOldFormat();
+    bool save();
+    bool saveAs();
+    bool resize();
+    bool clearEdited();
+    bool batchConvertOld();
+
+    // --- View controls ---------------------------------------------------
+    void zoomIn();
+    void zoomOut();
+    void toggleLayer(Layer layer);
+    bool layerChecked(Layer layer) const;
+    void mapScroll();
+    void shiftMap(int dx, int dy);
+    void setObjectViewNormalSize(bool on) {
+        objectViewNormalSize_ = on;
+        objectBrowser_.setNormalSize(on);
+    }
+    bool objectViewNormalSize() const { return objectViewNormalSize_; }
+    std::string zoomLabel() const;
+
+    // --- Tool state and mouse dispatch -------------------------------------
+    void setEditMode(EditMode mode);                  // SpeedButton1..6
+    void drawTargetItemClicked(DrawTarget target);    // the Tools menu radio items
+    std::optional<DrawTarget> checkedDrawTargetItem() const { return checkedTarget_; }
+    std::pair<int, int> mouseToCell(int x, int y) const;
+    void mapPaintMouseDown(MouseButton button, const ShiftState& shift, int x, int y);
+    void mapPaintMouseMove(const ShiftState& shift, int x, int y);
+    // The same with the cell already known (scripts name cells, not pixels).
+    void mouseDownAtCell(MouseButton button, const ShiftState& shift, int col, int row);
+    void mouseMoveAtCell(const ShiftState& shift, int col, int row);
+    void formKeyDown(int key, const ShiftState& shift);
+    void undo();
+    void clearSelection();
+    // Cells of an object set, as (x, y, hasObject) in list order.
+    struct SelectionCell {
+        int x = 0, y = 0;
+        bool hasObject = false;
+    };
+    void setSelection(const std::vector<SelectionCell>* cells);
+    // The rectangles the focus cursor outlines for a cell, in paint-box pixels.
+    std::vector<PixelRect> focusRects(int col, int row) const;
+    // The full repaint covered the cursor.
+    void mapRepainted() { tools_.focusShown = false; }
+
+    // --- Palettes ---------------------------------------------------------
+    void mainPalClick(int row);
+    void mainPalKeyDown(int key);
+    void tileDetailClick(int row, int col);
+    int selectedTile() const;
+    void smallPalClick(int row);
+    int tileDetailRowCount() const;
+    int smallTileRowCount() const;
+
+    // --- Cell move -------------------------------------------------------
+    bool cellMoveInsert(const std::string& picture, const std::string& offset);
+    bool cellMoveDelete(const std::string& picture);
+
+    // --- Object set palette ---------------------------------------------------
+    // A click on a row: the Object Tile Set target and its outline.
+    void objectSetGridClick(int row);
+    // A key in the palette's grid (F5 repaints the map here).
+    SetKeyAction objectSetKeyDown(int key, const ShiftState& shift);
+    // The "Load" and "Save" buttons; false when the file failed (reported).
+    bool objectSetLoadClick();
+    bool objectSetSaveClick();
+
+    // --- State ------------------------------------------------------------
+    MapDocument& doc() { return doc_; }
+    const MapDocument& doc() const { return doc_; }
+    ToolState& tools() { return tools_; }
+    const ToolState& tools() const { return tools_; }
+    ViewSettings& view() { return view_; }
+    const ViewSettings& view() const { return view_; }
+    LibrarySet& libraries() { return libs_; }
+    ObjectBrowser& objectBrowser() { return objectBrowser_; }
+    const ObjectBrowser& objectBrowser() const { return objectBrowser_; }
+    PaletteState& palettes() { return palettes_; }
+    const PaletteState& palettes() const { return palettes_; }
+    ObjectSetPalette& objectSets() { return objectSets_; }
+    const ObjectSetPalette& objectSets() const { return objectSets_; }
+    EditorHost& host() { return host_; }
+    const std::string& startDir() const { return startDir_; }
+    const std::string& workDir() const { return workDir_; }
+    int paintBoxWidth() const { return paintWidth_; }
+    int paintBoxHeight() const { return paintHeight_; }
+    const std::string& statusText(StatusPanel panel) const;
+    ToolContext toolContext();
+
+    // Segment editing hooks: the origin of the segment window in the whole
+    // map and the name of its top-left segment.
+    int segmentOriginX = 0;
+    int segmentOriginY = 0;
+    std::string segmentTopLeftName;
+    // Saves the segment window when the save prompt is answered Yes during
+    // segment editing.
+    std::function<void()> saveSegmentsHook;
+    // The segment project window's state (it sets saveSegmentsHook).
+    SegmentProject& segments() { return segments_; }
+
+private:
+    bool executeSizeDialog(int& width, int& height);
+    bool openWith(bool convertOld);
+    bool refuseDuringSegments();
+    void adoptFileName(const std::string& path);
+    void setStatus(StatusPanel panel, const std::string& text);
+    void applyZoom();
+    void dispatchLeftClick(const ShiftState& shift, int col, int row);
+    void eraseFocus();
+    // The Object tool asks the browser for its picture at the click.
+    void putObjectAt(int col, int row, const ShiftState& shift) {
+        ToolContext ctx = toolContext();
+        PutObjectAt(ctx, col, row, shift, objectBrowser_.selectedObjectNumber());
+    }
+    // The Object Tile Set tool takes the palette's current set at the click.
+    void putObjectSet(int col, int row);
+    void setFocusAt(int col, int row);
+    std::string resolvePath(const std::string& path) const;
+
+    EditorHost& host_;
+    MapDocument doc_;
+    ToolState tools_;
+    ViewSettings view_;
+    LibrarySet libs_;
+    PaletteState palettes_;
+    ObjectSetPalette objectSets_;
+    std::optional<DrawTarget> checkedTarget_;
+    bool objectViewNormalSize_ = false;
+    std::string startDir_;
+    std::string workDir_;
+    int paintWidth_ = 0;
+    int paintHeight_ = 0;
+    std::string status_[4];
+    ObjectBrowser objectBrowser_{libs_, tools_, host_};
+    SegmentProject segments_{*this}; // after saveSegmentsHook, which it sets
+};
+
+} // namespace mapedit

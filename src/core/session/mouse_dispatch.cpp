@@ -1,0 +1,216 @@
+// From mouse and keys to tools: the cell under the mouse, which tool a click
+// reaches, the undo snapshot before each change, the focus cursor and the
+// coordinates in the status bar.
+
+#include "core/tools/big_tile_painter.h"
+#include "core/session/editor_session.h"
+#include "core/tools/erase_tool.h"
+#include "core/tools/fill_tools.h"
+#include "core/tools/light_door_tools.h"
+#include "core/tools/mark_tools.h"
+#include "core/tools/small_tile_painter.h"
+#include "core/util/zoom_math.h"
+
+#include <cstdio>
+
+namespace mapedit {
+
+void EditorSession::setEditMode(EditMode mode) {
+    tools_.editMode = mode;
+    host_.toolStateChanged();
+}
+
+void EditorSession::drawTargetItemClicked(DrawTarget target) {
+    checkedTarget_ = checkedTarget_ == target ? std::nullopt : std::optional<DrawTarget>(target);
+    tools_.drawTarget = target;
+    host_.toolStateChanged();
+}
+
+std::pair<int, int> EditorSession::mouseToCell(int x, int y) const {
+    const long double zoom = view_.zoomRate;
+    const long double ux = uint16_t(x), uy = uint16_t(y);
+    return {int(TruncToInt(ux / 48 / zoom)), int(TruncToInt(uy / 32 / zoom))};
+}
+
+void EditorSession::mapPaintMouseDown(MouseButton button, const ShiftState& shift, int x, int y) {
+    auto [col, row] = mouseToCell(x, y);
+    mouseDownAtCell(button, shift, col, row);
+}
+
+void EditorSession::mapPaintMouseMove(const ShiftState& shift, int x, int y) {
+    auto [col, row] = mouseToCell(x, y);
+    mouseMoveAtCell(shift, col, row);
+}
+
+void EditorSession::eraseFocus() {
+    if (!tools_.focusShown) return;
+    host_.drawFocus(tools_.focusCol, tools_.focusRow);
+    tools_.focusShown = false;
+}
+
+void EditorSession::mouseDownAtCell(MouseButton button, const ShiftState& pressed, int col,
+                                    int row) {
+    ShiftState shift = pressed; // the pressed button counts as held
+    shift.left |= button == MouseButton::Left;
+    shift.right |= button == MouseButton::Right;
+    shift.middle |= button == MouseButton::Middle;
+    eraseFocus();
+    ToolContext ctx = toolContext();
+    if (tools_.editMode == EditMode::Erase) {
+        EraseCells(ctx, col, row, shift);
+        return;
+    }
+    if (tools_.editMode == EditMode::Attrib) {
+        const int which = button == MouseButton::Left ? 0 : button == MouseButton::Right ? 1 : 2;
+        PaintMarks(ctx, col, row, which, shift);
+        return;
+    }
+    if (tools_.drawTarget == DrawTarget::BigTile && tools_.editMode == EditMode::Limit) {
+        tools_.fillCount = 0;
+        doc_.grid.saveUndo();
+        FillMarks(ctx, col, row, shift);
+        doc_.modified = true;
+    }
+    if (button != MouseButton::Left) return;
+    dispatchLeftClick(shift, col, row);
+}
+
+void EditorSession::dispatchLeftClick(const ShiftState& shift, int col, int row) {
+    ToolContext ctx = toolContext();
+    auto edit = [&](auto&& tool) {
+        doc_.grid.saveUndo();
+        tool();
+        doc_.modified = true;
+    };
+    const EditMode mode = tools_.editMode;
+    const bool placingMode = mode == EditMode::Area || mode == EditMode::Block ||
+                             mode == EditMode::Fill || mode == EditMode::Limit;
+    switch (tools_.drawTarget) {
+    case DrawTarget::BigTile:
+        if (mode == EditMode::Area) {
+            const int c = (col / 4) * 4, r = (row / 4) * 4;
+            edit([&] { PaintBigArea(ctx, c, r); });
+        } else if (mode == EditMode::Block) {
+            edit([&] { PutBigTile(ctx, col, row, shift); });
+        } else if (mode == EditMode::Fill) {
+            const int c = (col / 2) * 2, r = (row / 2) * 2;
+            const int image = doc_.grid.getBackImage(c, r);
+            tools_.fillSourceSet = image < 0 ? -1 : image / 50;
+            edit([&] { FillBigTiles(ctx, c, r); });
+        }
+        break;
+    case DrawTarget::SmallTile:
+        if (mode == EditMode::Area) edit([&] { PaintSmallArea(ctx, col, row); });
+        break;
+    case DrawTarget::Unnamed2:
+        break;
+    case DrawTarget::Object:
+        if (placingMode) edit([&] { putObjectAt(col, row, shift); });
+        break;
+    case DrawTarget::ObjectSet:
+        if (placingMode) edit([&] { putObjectSet(col, row); });
+        break;
+    case DrawTarget::Light:
+        if (placingMode)
+            edit([&] { shift.alt ? EditLightAt(ctx, col, row) : SetLightAt(ctx, col, row); });
+        break;
+    case DrawTarget::Door:
+        if (placingMode) edit([&] { EditDoorAt(ctx, col, row); });
+        break;
+    }
+}
+
+void EditorSession::mouseMoveAtCell(const ShiftState& shift, int col, int row) {
+    eraseFocus();
+    ToolContext ctx = toolContext();
+    const EditMode mode = tools_.editMode;
+    if (mode == EditMode::Attrib) {
+        int which = 2;
+        if (shift.left) which = 0;
+        if (shift.right) which = 1;
+        PaintMarks(ctx, col, row, which, shift);
+        return;
+    }
+    int shownCol = col, shownRow = row;
+    if (mode == EditMode::Erase) {
+        if (shift.left) EraseCells(ctx, col, row, shift);
+    } else if (tools_.drawTarget == DrawTarget::BigTile) {
+        if (mode == EditMode::Area) {
+            shownCol = (col / 4) * 4;
+            shownRow = (row / 4) * 4;
+            if (shift.left && shift.ctrl) mouseDownAtCell(MouseButton::Left, shift, col, row);
+        } else if (mode == EditMode::Block) {
+            if (shift.left && (shift.ctrl || shift.alt))
+                mouseDownAtCell(MouseButton::Left, shift, col, row);
+        }
+    } else if (tools_.drawTarget == DrawTarget::SmallTile && mode == EditMode::Area &&
+               shift.left && shift.ctrl) {
+        doc_.grid.saveUndo();
+        PaintSmallArea(ctx, col, row);
+        doc_.modified = true;
+    }
+    int c = shownCol, r = shownRow;
+    if (doc_.segmentEditing) {
+        c += segmentOriginX;
+        r += segmentOriginY;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "(x:%d, y:%d)", c, r);
+    setStatus(StatusPanel::Coord, text);
+    setFocusAt(shownCol, shownRow);
+}
+
+void EditorSession::setFocusAt(int col, int row) {
+    if (tools_.focusShown) return;
+    tools_.focusCol = col;
+    tools_.focusRow = row;
+    host_.drawFocus(col, row);
+    tools_.focusShown = true;
+}
+
+void EditorSession::formKeyDown(int key, const ShiftState& shift) {
+    if ((key == kKeyZ || key == kKeyF11) && shift.ctrl)
+        undo();
+    else if (key == kKeyF5)
+        host_.repaintMap();
+}
+
+void EditorSession::undo() {
+    doc_.grid.restoreUndo();
+    host_.repaintMap();
+}
+
+void EditorSession::clearSelection() { tools_.selRects.fill(CellRect{}); }
+
+void EditorSession::setSelection(const std::vector<SelectionCell>* cells) {
+    clearSelection();
+    if (!cells) return;
+    size_t next = 0;
+    for (const SelectionCell& cell : *cells) {
+        if (next >= tools_.selRects.size()) break;
+        if (!cell.hasObject) continue;
+        tools_.selRects[next++] = CellRect{cell.x, cell.y, cell.x + 1, cell.y + 1};
+    }
+}
+
+std::vector<PixelRect> EditorSession::focusRects(int col, int row) const {
+    const long double zoom = view_.zoomRate;
+    const int px = int(TruncToInt((long double)col * 48 * zoom));
+    const int py = int(TruncToInt((long double)row * 32 * zoom));
+    const int w = int(RoundHalfEven(48 * zoom));
+    const int h = int(RoundHalfEven(32 * zoom));
+    std::vector<PixelRect> rects;
+    if (tools_.editMode != EditMode::Erase && tools_.drawTarget == DrawTarget::ObjectSet &&
+        !tools_.selRects[0].empty()) {
+        for (const CellRect& r : tools_.selRects) {
+            if (r.empty()) break;
+            const int left = px + w * r.left, top = py + h * r.top;
+            rects.push_back({left, top, left + w, top + h});
+        }
+    } else {
+        rects.push_back({px, py, px + w, py + h});
+    }
+    return rects;
+}
+
+} // namespace mapedit

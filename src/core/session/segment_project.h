@@ -1,0 +1,103 @@
+#pragma once
+// The segment project window's state and buttons: a grid of segment names
+// (identifier, columns, rows; stored in a 24-byte .mp file), the folder the
+// segment files lie in, and the 3 x 3 block of segments (the segment window)
+// that the main window edits. The window itself only shows this state.
+
+#include "core/map/file_result.h"
+#include "core/segments/segment_files.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mapedit {
+
+class EditorSession;
+
+inline constexpr char kSegmentSaveQuestion[] = "작업중인 맵을 저장하시겠습니까?";
+inline constexpr char kSegmentCancelledText[] = "취소 되었습니다";
+
+inline constexpr size_t kProjectFileSize = 24;
+inline constexpr size_t kProjectIdentMax = 15; // characters after the length byte
+// Segment counts beyond this are shown as this many: the row and column
+// numbers in the names keep three digits (so names stay unique) and the grid
+// stays a sensible size whatever a project file holds.
+inline constexpr int32_t kMaxSegmentCount = 900;
+inline constexpr int kWindowSegments = 3; // the segment window is 3 x 3 segments
+
+enum class SegmentDirection { Left, Right, Up, Down };
+
+// Blanks and control characters around the text removed.
+std::string TrimBlanks(const std::string& text);
+// The name of the segment in column c, row r: ident, 100 + r, 100 + c.
+std::string SegmentName(const std::string& ident, int col, int row);
+
+class SegmentProject {
+public:
+    // The session owns the project; the project reads and changes the
+    // session's map and flags through it.
+    explicit SegmentProject(EditorSession& session);
+    SegmentProject(const SegmentProject&) = delete;
+    SegmentProject& operator=(const SegmentProject&) = delete;
+
+    // The three fields as the user typed them.
+    std::string edIdent = "A";
+    std::string edCol = "3";
+    std::string edRow = "3";
+    // Folder of the project file, ending with a separator; empty for a
+    // project that has not been saved or opened.
+    std::string projectDir;
+    // Names of the segments in the segment window, [column offset][row
+    // offset]; empty where the window reaches past the project's edge.
+    std::string windowNames[kWindowSegments][kWindowSegments];
+    int32_t originX = 0;
+    int32_t originY = 0;
+
+    // --- The name grid ------------------------------------------------------
+    void fillGrid(const std::string& ident, int32_t cols, int32_t rows);
+    int32_t colCount() const { return cols_; }
+    int32_t rowCount() const { return rows_; }
+    std::string cellName(int col, int row) const; // empty outside the grid
+    // The grid's top-left visible cell.
+    int32_t leftCol() const { return leftCol_; }
+    int32_t topRow() const { return topRow_; }
+    // Scrolls the grid; each coordinate is kept to 0..count - 1.
+    void scrollTo(int32_t col, int32_t row);
+
+    // --- Files ----------------------------------------------------------------
+    FileResult saveProject(const std::string& path) const;
+    // The fields show the file's identifier and counts. Bytes missing from a
+    // short file count as zero.
+    FileResult loadProject(const std::string& path);
+
+    void collectWindow();
+
+    // --- Buttons --------------------------------------------------------------
+    void btnNewClick();
+    // False when the dialog was cancelled or the file could not be written.
+    FileResult btnSaveClick();
+    // False when the dialog was cancelled or the file could not be read (the
+    // grid is built from the fields all the same).
+    FileResult btnOpenClick();
+    // True when segment editing runs and the project window is to close.
+    bool btnEditClick();
+    // Ends segment editing; the project window closes.
+    void btnCancelClick();
+    bool btnSaveSegsClick();
+    // Moves the segment window one segment where the project allows, then
+    // loads it again as btnEditClick does (whose result it returns).
+    bool moveWindow(SegmentDirection direction);
+
+private:
+    void setProjectDirFrom(const std::string& chosen);
+
+    EditorSession& session_;
+    std::string gridIdent_;
+    bool named_ = false; // the grid starts as 3 x 3 empty cells
+    int32_t cols_ = 3;
+    int32_t rows_ = 3;
+    int32_t leftCol_ = 0;
+    int32_t topRow_ = 0;
+};
+
+} // namespace mapedit

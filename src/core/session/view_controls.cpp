@@ -1,0 +1,118 @@
+// Zoom, layer switches and the shift of the whole map content.
+
+#include "core/session/editor_session.h"
+#include "core/util/text_utils.h"
+#include "core/util/zoom_math.h"
+
+#include <cstring>
+
+namespace mapedit {
+namespace {
+
+// The shifted area is 1000 x 1000 cells; only sources in 0..998 carry content.
+inline constexpr int kShiftArea = 1000;
+
+bool sourceInMap(long long s) { return s >= 0 && s <= 998; }
+
+void shiftColumns(MapGrid& grid, int dx) {
+    auto moveColumn = [&](int x) {
+        const long long src = (long long)x - dx;
+        MapCell* dst = grid.column(x);
+        if (sourceInMap(src))
+            std::memcpy(static_cast<void*>(dst), grid.column(int(src)), kShiftArea * sizeof(MapCell));
+        else
+            std::memset(static_cast<void*>(dst), 0, kShiftArea * sizeof(MapCell));
+    };
+    if (dx > 0)
+        for (int x = kShiftArea - 1; x >= 0; --x) moveColumn(x);
+    else if (dx < 0)
+        for (int x = 0; x < kShiftArea; ++x) moveColumn(x);
+    else
+        moveColumn(kShiftArea - 1); // column 999 has no source inside the map
+}
+
+void shiftRows(MapGrid& grid, int dy) {
+    for (int x = 0; x < kShiftArea; ++x) {
+        MapCell* col = grid.column(x);
+        auto moveRow = [&](int y) {
+            const long long src = (long long)y - dy;
+            col[y] = sourceInMap(src) ? col[src] : MapCell{};
+        };
+        if (dy > 0)
+            for (int y = kShiftArea - 1; y >= 0; --y) moveRow(y);
+        else
+            for (int y = 0; y < kShiftArea; ++y) moveRow(y);
+    }
+}
+
+} // namespace
+
+std::string EditorSession::zoomLabel() const {
+    return "100:" + std::to_string(RoundHalfEven((long double)view_.zoomRate * 100));
+}
+
+void EditorSession::zoomIn() {
+    if ((long double)view_.zoomRate > 0.21L) {
+        view_.zoomRate = double((long double)view_.zoomRate - 0.2L);
+        if ((long double)view_.zoomRate < 0.2L) view_.zoomRate = double(0.2L);
+    } else {
+        view_.zoomRate = double((long double)view_.zoomRate - 0.05L);
+        if ((long double)view_.zoomRate < 0.05L) view_.zoomRate = double(0.05L);
+    }
+    applyZoom();
+}
+
+void EditorSession::zoomOut() {
+    if ((long double)view_.zoomRate < 0.2L) {
+        view_.zoomRate = double((long double)view_.zoomRate + 0.05L);
+    } else {
+        view_.zoomRate = double((long double)view_.zoomRate + 0.2L);
+        if ((long double)view_.zoomRate > 1.0L) view_.zoomRate = 1.0;
+    }
+    applyZoom();
+}
+
+void EditorSession::applyZoom() {
+    setStatus(StatusPanel::ZoomRate, zoomLabel());
+    sizeMapView();
+    host_.scrollStepsChanged(int(RoundHalfEven(192.0L * view_.zoomRate)),
+                             int(RoundHalfEven(128.0L * view_.zoomRate)));
+    host_.repaintMap();
+}
+
+bool EditorSession::layerChecked(Layer layer) const {
+    switch (layer) {
+    case Layer::Background: return view_.showBackground;
+    case Layer::Middle: return view_.showMiddle;
+    case Layer::Objects: return view_.showObjects;
+    case Layer::AttribMarks: return view_.showAttribMarks;
+    case Layer::Transparency: return view_.middleTransparent;
+    }
+    return false;
+}
+
+void EditorSession::toggleLayer(Layer layer) {
+    switch (layer) {
+    case Layer::Background: view_.showBackground = !view_.showBackground; break;
+    case Layer::Middle: view_.showMiddle = !view_.showMiddle; break;
+    case Layer::Objects: view_.showObjects = !view_.showObjects; break;
+    case Layer::AttribMarks: view_.showAttribMarks = !view_.showAttribMarks; break;
+    case Layer::Transparency: view_.middleTransparent = !view_.middleTransparent; break;
+    }
+    host_.repaintMap();
+}
+
+void EditorSession::mapScroll() {
+    doc_.grid.saveUndo();
+    std::string dx, dy;
+    host_.askShift(dx, dy);
+    shiftMap(ParseIntDef(dx, 0), ParseIntDef(dy, 0));
+    host_.repaintMap();
+}
+
+void EditorSession::shiftMap(int dx, int dy) {
+    shiftColumns(doc_.grid, dx);
+    shiftRows(doc_.grid, dy);
+}
+
+} // namespace mapedit
