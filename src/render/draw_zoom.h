@@ -13,7 +13,7 @@
 // Scaled pictures are kept in ScaledPictureCache (bounded by memory) and drawn
 // from there on later calls at the same zoom without decoding again.
 
-#include "core/image_library.h"
+#include "core/images/image_library.h"
 
 #include <QImage>
 
