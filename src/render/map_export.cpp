@@ -1,10 +1,9 @@
 #include "render/map_export.h"
 
 #include "render/draw_zoom.h"
+#include "render/image_file.h"
 
 #include <QPainter>
-#include <QSaveFile>
-#include <QImageWriter>
 
 #include <algorithm>
 
@@ -51,16 +50,7 @@ FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const s
     const QImage picture = RenderMapPicture(doc, libraries);
     if (picture.isNull()) return FileResult::failure(path + ": the map has no cells");
 
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return FileResult::failure(path + ": " + file.errorString().toStdString());
-    QImageWriter writer(&file, format);
-    if (!writer.write(picture)) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        file.cancelWriting();
-        return FileResult::failure(path + ": " + why.toStdString());
-    }
-    if (!file.commit()) return FileResult::failure(path + ": " + file.errorString().toStdString());
-    return FileResult::success();
+    return SaveImageFile(picture, path, format);
 }
 
 } // namespace mapedit
