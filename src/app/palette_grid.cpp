@@ -6,16 +6,18 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 namespace mapedit {
 namespace {
 
 // Row counts come from library headers: products of them are taken in 64
-// bits and kept within the pixel range of a widget.
+// bits and kept within a pixel range where rectangles and sums of positions
+// cannot overflow either.
+constexpr int64_t kPixelLimit = int64_t(1) << 30;
+
 int ClampPixels(int64_t pixels) {
-    return int(std::clamp<int64_t>(pixels, INT_MIN / 2, INT_MAX));
+    return int(std::clamp<int64_t>(pixels, -kPixelLimit, kPixelLimit));
 }
 
 } // namespace

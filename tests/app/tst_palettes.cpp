@@ -149,7 +149,7 @@ void TestPalettes::rowCountsBeyondThePixelRangeStillScroll() {
     grid.resize(264, 483);
     grid.setRowCount(100000000); // 3.3e9 pixels
     QScrollBar* bar = grid.verticalScrollBar();
-    QVERIFY(bar->maximum() > 2000000000);
+    QVERIFY(bar->maximum() > 1000000000);
     grid.clickCell(4, 99999999);
     QTest::keyClick(&grid, Qt::Key_Down);
     QCOMPARE(grid.currentRow(), 99999999);

@@ -6,8 +6,10 @@
 
 ST='zoom=100:40 mode=block target=light tileset=0 smallset=0 tileimage=0'
 
-# A folder where segment A101100 belongs: that segment cannot be written.
-mkdir "$WORK/A101100.sem"
+# A read-only segment A101100 (empty, header 0 x 0): it loads, but a save
+# may not replace it.
+head -c 19252 /dev/zero > "$WORK/A101100.sem"
+chmod 444 "$WORK/A101100.sem"
 run_script 'seg-new A 4 3
 seg-save p.mp
 seg-edit
@@ -25,8 +27,8 @@ status
 seg-move down yes
 status'
 expect_eq "segment session exit" 1 "$STATUS"
-expect_eq "segment failures" "line 13: Segments not saved: A101100 (Cannot save WORK/A101100.sem: not a regular file)
-line 15: Segments not saved: A101100 (Cannot save WORK/A101100.sem: not a regular file)" \
+expect_eq "segment failures" "line 13: Segments not saved: A101100 (Cannot save WORK/A101100.sem: the file is read-only)
+line 15: Segments not saved: A101100 (Cannot save WORK/A101100.sem: the file is read-only)" \
     "$(printf '%s\n' "$ERR" | sed "s|$WORK|WORK|g")"
 expect_eq "segment session" "map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0
 map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0
@@ -35,6 +37,8 @@ map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0
 map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0
 map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0" "$OUT"
 expect_eq "the other segments were written" 8 "$(ls "$WORK" | grep '\.sem$' | grep -vc A101100)"
+expect_eq "the read-only segment kept" 19252 "$(stat -c %s "$WORK/A101100.sem")"
+[ -n "$(tr -d '\0' < "$WORK/A101100.sem")" ] && fail "the read-only segment was written"
 
 # Yes on an ordinary map opens Save As, which a script cannot answer there:
 # the command is cancelled, not failed, and nothing changes.
