@@ -6,9 +6,9 @@
 #include "offscreen_app.h"
 #include "script_assets.h"
 
-#include "script_host.h"
-#include "script_lexer.h"
-#include "script_runner.h"
+#include "cli/script_host.h"
+#include "cli/script_lexer.h"
+#include "cli/script_runner.h"
 
 #include "core/session/editor_session.h"
 #include "core/util/random.h"

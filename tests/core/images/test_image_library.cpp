@@ -168,6 +168,21 @@ TEST_F(ImageLibraryTest, WriterStoresWhatTheReaderTakes) {
     EXPECT_EQ(fs::file_size(path("W.orb")), 1080u + 8u + 60u);
 }
 
+// A picture without pixels is a record of its 8-byte header alone (the
+// writer once copied from the empty pixel memory's null pointer).
+TEST_F(ImageLibraryTest, WriterStoresEmptyPicturesAsBareHeaders) {
+    for (OrbFormat format : {OrbFormat::Palette8, OrbFormat::Rgb565}) {
+        EXPECT_EQ(EncodeOrbPicture({0, 0, 0, 0, {}}, format, std::vector<uint32_t>(256, 0)).size(), 8u);
+        ASSERT_TRUE(WriteOrbLibrary(path("E.orb"), {{0, 0, 0, 0, {}}, solid(1, 1, 0x00FF00)}, format));
+        ImageLibrary lib(path("E.orb"));
+        lib.initialize();
+        ASSERT_NE(lib.getImage(0), nullptr);
+        EXPECT_EQ(lib.getImage(0)->width, 0);
+        ASSERT_NE(lib.getImage(1), nullptr);
+        EXPECT_EQ(lib.getImage(1)->width, 1);
+    }
+}
+
 TEST_F(ImageLibraryTest, ShortReadLeavesTheMissingBytesZero) {
     RawOrb orb(1, 256);
     const uint32_t at = orb.add(4, 4, {9, 9, 9, 9, 7, 7}); // 16 bytes declared, 6 present
