@@ -1,7 +1,15 @@
 #pragma once
-// Start positions of the tool windows: along the right edge of the screen,
-// where they cover the least of the map.
+// Start positions of the tool windows: along the right edge of the screen or
+// of the main window's map view, where they cover the least of the map and
+// none of the menus, and the places the user moved a window to, kept between
+// runs.
 
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QSize;
 class QWidget;
 
 namespace mapedit {
@@ -9,5 +17,18 @@ namespace mapedit {
 // Puts the window's right edge `fromRight` pixels left of the screen's right
 // edge, its top `top` pixels below the screen's top.
 void PlaceAtScreenRight(QWidget* window, int fromRight, int top);
+
+// The client area of the main window `mainWindow` (its central widget without
+// scroll bars) in screen coordinates; invalid while it is not shown.
+QRect MainClientArea(const QWidget* mainWindow);
+
+// Puts the window, frame included, into the top right corner of `client`
+// (screen coordinates); a window wider than `client` starts at its left edge.
+void PlaceAtClientRight(QWidget* window, const QRect& client);
+
+// The position stored under `key`, if a window of `size` placed there would
+// still show its title bar on one of the screens.
+std::optional<QPoint> RememberedPosition(const QString& key, const QSize& size);
+void RememberPosition(const QString& key, QPoint position);
 
 } // namespace mapedit
