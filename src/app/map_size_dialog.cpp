@@ -41,11 +41,11 @@ MapSizeDialog::MapSizeDialog(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Wider texts push what follows them right; the dialog grows to hold all.
-    const int shift = MakeRoomAfter({x}, {edWidth_, y, edHeight_});
+    MakeRoomAfter({x}, {edWidth_, y, edHeight_});
     MakeRoomAfter({y}, {edHeight_});
     const int right = std::max({title->geometry().right(), edHeight_->geometry().right(),
                                 cancel->geometry().right()});
-    setFixedSize(std::max(300 + shift, right + 17), 128);
+    setFixedSize(std::max(300, right + 17), 128);
 }
 
 void MapSizeDialog::prepare(const std::string& width, const std::string& height) {
