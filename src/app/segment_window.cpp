@@ -45,7 +45,7 @@ namespace {
 constexpr int kCellWidth = 120;
 constexpr int kCellHeight = 40;
 // The key of the place the user last moved the window to.
-const char* const kPlaceKey = "segments/position";
+const char* const kPlaceKey = "segments/geometry";
 
 } // namespace
 
@@ -206,12 +206,11 @@ void SegmentWindow::showEvent(QShowEvent* event) {
 // map view, below the menus and the tool bar, like the palettes along the
 // right edge.
 void SegmentWindow::placeFirstTime() {
-    if (const std::optional<QPoint> remembered = RememberedPosition(kPlaceKey, size())) {
-        move(*remembered);
-    } else if (const QRect client = MainClientArea(parentWidget()); client.isValid()) {
-        PlaceAtClientRight(this, client);
-    } else {
-        PlaceAtScreenRight(this, 20, 90);
+    if (!RestorePlace(this, kPlaceKey)) {
+        if (const QRect client = MainClientArea(parentWidget()); client.isValid())
+            PlaceAtClientRight(this, client);
+        else
+            PlaceAtScreenRight(this, 20, 90);
     }
     placedAt_ = pos();
     placed_ = true;
@@ -219,7 +218,7 @@ void SegmentWindow::placeFirstTime() {
 
 void SegmentWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (isVisible() && placed_ && pos() != placedAt_) RememberPosition(kPlaceKey, pos());
+    if (isVisible() && placed_ && pos() != placedAt_) RememberPlace(this, kPlaceKey);
 }
 
 } // namespace mapedit

@@ -13,9 +13,6 @@ namespace {
 
 // Keeps the window off the client area's edges and scroll bars.
 constexpr int kClientMargin = 4;
-// How much of a remembered window's top must lie on a screen to reach it.
-constexpr int kReachableHeight = 20;
-constexpr int kReachableWidth = 40;
 
 QSettings EditorSettings() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, "mapedit", "mapedit");
@@ -46,19 +43,15 @@ void PlaceAtClientRight(QWidget* window, const QRect& client) {
     window->move(x, client.top() + kClientMargin);
 }
 
-std::optional<QPoint> RememberedPosition(const QString& key, const QSize& size) {
-    const QVariant stored = EditorSettings().value(key);
-    if (!stored.isValid()) return std::nullopt;
-    const QPoint position = stored.toPoint();
-    const QRect titleBar(position, QSize(size.width(), kReachableHeight));
-    const int reachableWidth = std::min(size.width(), kReachableWidth);
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect seen = screen->availableGeometry().intersected(titleBar);
-        if (seen.height() >= kReachableHeight && seen.width() >= reachableWidth) return position;
-    }
-    return std::nullopt;
+// Qt's saved geometry holds the frame's place as well, so the window comes
+// back exactly where it stood, whatever frame the window system adds.
+bool RestorePlace(QWidget* window, const QString& key) {
+    const QByteArray stored = EditorSettings().value(key).toByteArray();
+    return !stored.isEmpty() && window->restoreGeometry(stored);
 }
 
-void RememberPosition(const QString& key, QPoint position) { EditorSettings().setValue(key, position); }
+void RememberPlace(const QWidget* window, const QString& key) {
+    EditorSettings().setValue(key, window->saveGeometry());
+}
 
 } // namespace mapedit

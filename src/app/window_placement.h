@@ -4,12 +4,9 @@
 // none of the menus, and the places the user moved a window to, kept between
 // runs.
 
-#include <QPoint>
 #include <QRect>
 #include <QString>
-#include <optional>
 
-class QSize;
 class QWidget;
 
 namespace mapedit {
@@ -26,9 +23,9 @@ QRect MainClientArea(const QWidget* mainWindow);
 // (screen coordinates); a window wider than `client` starts at its left edge.
 void PlaceAtClientRight(QWidget* window, const QRect& client);
 
-// The position stored under `key`, if a window of `size` placed there would
-// still show its title bar on one of the screens.
-std::optional<QPoint> RememberedPosition(const QString& key, const QSize& size);
-void RememberPosition(const QString& key, QPoint position);
+// Puts the window where it stood when RememberPlace last stored it under
+// `key` (kept on a screen that is still there); false when nothing is stored.
+bool RestorePlace(QWidget* window, const QString& key);
+void RememberPlace(const QWidget* window, const QString& key);
 
 } // namespace mapedit
