@@ -221,6 +221,11 @@ QWidget* ObjectEditorWindow::buildLeftPanel() {
     column->addStretch(1);
     // The panel keeps its narrow width unless a caption needs more with the
     // font in use; the library list does not widen it.
+    for (QCheckBox* box : {ckAlpha_, ckViewMark_, ckViewLineNumber_}) {
+        box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        box->setMinimumWidth(CheckBoxWidth(box));
+    }
+    doorTest_->setMinimumWidth(ToolButtonWidth(doorTest_, 0));
     panel->setFixedWidth(std::max(kLeftPanelWidth, column->minimumSize().width()));
 
     connect(ckViewMark_, &QCheckBox::clicked, this, &ObjectEditorWindow::repaintPbox);

@@ -1,5 +1,6 @@
 #include "app/text_room.h"
 
+#include <QCheckBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QWidget>
@@ -29,6 +30,13 @@ int ToolButtonWidth(const QToolButton* button, int width) {
     const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
     const int need = button->fontMetrics().horizontalAdvance(button->text()) + 2 * (frame + kAir);
     return std::max(width, need);
+}
+
+int CheckBoxWidth(const QCheckBox* box) {
+    const QStyle* style = box->style();
+    return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +
+           box->fontMetrics().horizontalAdvance(box->text());
 }
 
 } // namespace mapedit

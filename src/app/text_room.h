@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class QCheckBox;
 class QToolButton;
 class QWidget;
 
@@ -20,5 +21,8 @@ int MakeRoomAfter(const QList<QWidget*>& before, const QList<QWidget*>& after, i
 
 // The width a tool button needs: `width`, or more where its text needs it.
 int ToolButtonWidth(const QToolButton* button, int width);
+
+// The width a check box needs to show its box and its whole text.
+int CheckBoxWidth(const QCheckBox* box);
 
 } // namespace mapedit

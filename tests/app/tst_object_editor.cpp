@@ -409,6 +409,7 @@ void TestObjectEditor::libraryListSwitchesTheDetailGrid() {
 void TestObjectEditor::libraryListShowsWholeNamesInItsPopupAndTooltip() {
     open();
     QComboBox* list = editor_->cbOrbIndexList();
+    QCOMPARE(list->parentWidget()->width(), 74); // the narrow panel, at the default font
     QCOMPARE(list->width(), editor_->seLight()->width());
     QCOMPARE(list->toolTip(), QString("objects.orb"));
     QCOMPARE(list->itemData(8, Qt::ToolTipRole).toString(), QString("objects9.orb"));
