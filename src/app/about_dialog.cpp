@@ -1,30 +1,44 @@
 #include "app/about_dialog.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace mapedit {
 
+// The box takes the size its texts need at the font in use, so no text is
+// cut off whatever font the system picks.
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("About");
-    setFixedSize(320, 190);
     auto* bevel = new QFrame(this);
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bevel->setGeometry(8, 8, 304, 136);
-    auto* title = new QLabel("Map Editor, version 1.0", this);
+    auto* title = new QLabel("Map Editor, version 1.0", bevel);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    title->setGeometry(24, 24, 272, 20);
-    (new QLabel("Tile, object, light and door editing for the game's maps.", this))
-        ->setGeometry(24, 60, 272, 20);
-    (new QLabel("Reads the game's image libraries; writes .map files.", this))
-        ->setGeometry(24, 96, 272, 20);
+    auto* texts = new QVBoxLayout(bevel);
+    texts->setContentsMargins(16, 16, 16, 16);
+    texts->setSpacing(16);
+    texts->addWidget(title);
+    texts->addWidget(new QLabel("Tile, object, light and door editing for the game's maps.", bevel));
+    texts->addWidget(new QLabel("Reads the game's image libraries; writes .map files.", bevel));
+
     auto* ok = new QPushButton("OK", this);
-    ok->setGeometry(122, 154, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(10);
+    layout->addWidget(bevel);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 } // namespace mapedit

@@ -1,5 +1,7 @@
 #include "app/door_dialog.h"
 
+#include "app/text_room.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,23 +11,31 @@ namespace mapedit {
 
 DoorDialog::DoorDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("FrmDoorDlg");
-    setFixedSize(323, 153);
     QFont small = font();
     small.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei"});
     small.setPixelSize(12);
     setFont(small);
     ckDoor_ = new QCheckBox("Check", this);
-    ckDoor_->setGeometry(40, 12, 60, 17);
-    (new QLabel("Index", this))->move(112, 12);
+    ckDoor_->setGeometry(40, 12, 49, 17);
+    GrowToText(ckDoor_);
+    auto* index = new QLabel("Index", this);
+    index->move(112, 12);
+    index->adjustSize();
     edIndex_ = new QLineEdit(this);
     edIndex_->setGeometry(152, 8, 73, 20);
-    (new QLabel("Offset", this))->move(112, 36);
+    auto* offset = new QLabel("Offset", this);
+    offset->move(112, 36);
+    offset->adjustSize();
     edOffset_ = new QLineEdit(this);
     edOffset_->setGeometry(152, 32, 73, 20);
     auto* ok = new QPushButton("Ok(&O)", this);
     ok->setGeometry(152, 68, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // Texts wider than their places push the controls after them right.
+    const int shift = MakeRoomAfter({ckDoor_}, {index, offset, edIndex_, edOffset_, ok}) +
+                      MakeRoomAfter({index, offset}, {edIndex_, edOffset_, ok});
+    setFixedSize(323 + shift, 153);
 }
 
 void DoorDialog::prepare(const DoorAnswer& answer) {

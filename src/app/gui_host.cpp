@@ -90,6 +90,18 @@ void GuiHost::toolStateChanged() {
 
 void GuiHost::beep() { QApplication::beep(); }
 
+// Every box goes through here. The plain ones carry no icon, only the text
+// and OK; warnings and errors show theirs.
+int GuiHost::messageBox(BoxKind kind, const std::string& text, QMessageBox::StandardButtons buttons,
+                        QMessageBox::StandardButton defaultButton) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    if (kind == BoxKind::Warning) icon = QMessageBox::Warning;
+    if (kind == BoxKind::Error) icon = QMessageBox::Critical;
+    QMessageBox box(icon, QApplication::applicationName(), Q(text), buttons, parentWidget());
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
 void GuiHost::box(BoxKind kind, const std::string& text) {
     delete progress_.data(); // a box ends whatever was in progress
     shown_.push_back(text);
@@ -97,12 +109,7 @@ void GuiHost::box(BoxKind kind, const std::string& text) {
         qWarning().noquote() << Q(text);
         return;
     }
-    const QString title = QApplication::applicationName();
-    switch (kind) {
-    case BoxKind::Plain: QMessageBox::information(parentWidget(), title, Q(text)); break;
-    case BoxKind::Warning: QMessageBox::warning(parentWidget(), title, Q(text)); break;
-    case BoxKind::Error: QMessageBox::critical(parentWidget(), title, Q(text)); break;
-    }
+    messageBox(kind, text, QMessageBox::Ok);
 }
 
 void GuiHost::showMessage(const std::string& text) { box(BoxKind::Plain, text); }
@@ -112,10 +119,8 @@ void GuiHost::showError(const std::string& text) { box(BoxKind::Error, text); }
 // --- Questions and dialogs ----------------------------------------------------
 
 SaveAnswer GuiHost::askSave(const std::string& question) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), Q(question),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWidget());
-    box.setDefaultButton(QMessageBox::Yes);
-    switch (box.exec()) {
+    switch (messageBox(BoxKind::Warning, question,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
     case QMessageBox::Yes: return SaveAnswer::Yes;
     case QMessageBox::No: return SaveAnswer::No;
     default: return SaveAnswer::Cancel;

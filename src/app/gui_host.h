@@ -4,6 +4,7 @@
 
 #include "core/host/editor_host.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 
@@ -69,6 +70,8 @@ public:
 private:
     enum class BoxKind { Plain, Warning, Error };
     void box(BoxKind kind, const std::string& text);
+    int messageBox(BoxKind kind, const std::string& text, QMessageBox::StandardButtons buttons,
+                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     QWidget* parentWidget() const;
 
     bool interactive_;

@@ -11,6 +11,7 @@
 #include "app/render_bridge.h"
 #include "app/segment_window.h"
 #include "app/small_tile_palette.h"
+#include "app/text_room.h"
 #include "app/tile_detail_palette.h"
 #include "app/tile_palette.h"
 
@@ -202,7 +203,8 @@ void MainWindow::buildToolBar() {
         auto* button = new QToolButton(bar);
         button->setText(kModeTexts[i]);
         button->setCheckable(true);
-        button->setFixedSize(40, 25);
+        // Wider only where the font in use needs more room for the text.
+        button->setFixedSize(ToolButtonWidth(button, 40), 25);
         modeGroup_->addButton(button, i);
         modeButtons_[size_t(i)] = button;
         bar->addWidget(button);
@@ -237,7 +239,8 @@ void MainWindow::buildStatusBar() {
     for (size_t i = 0; i < status_.size(); ++i) {
         auto* label = new QLabel(this);
         if (i < 3) {
-            label->setFixedWidth(kStatusWidths[i]);
+            // Wider only where the text needs more room with the font in use.
+            label->setMinimumWidth(kStatusWidths[i]);
             label->setAlignment(Qt::AlignCenter);
             statusBar()->addWidget(label);
         } else {

@@ -1,9 +1,12 @@
 #include "app/map_size_dialog.h"
 
+#include "app/text_room.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace mapedit {
 namespace {
@@ -19,11 +22,16 @@ QLineEdit* IntegerEdit(QWidget* parent, int x, int y) {
 
 MapSizeDialog::MapSizeDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Size");
-    setFixedSize(300, 128);
-    (new QLabel("地图大小（最大支持 999 x 999）：", this))->setGeometry(16, 12, 270, 20);
-    (new QLabel("X", this))->setGeometry(24, 44, 16, 20);
+    auto label = [this](const char* text, int x, int y, int w) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(x, y, w, 20);
+        GrowToText(l);
+        return l;
+    };
+    QLabel* title = label("地图大小（最大支持 999 x 999）：", 16, 12, 270);
+    QLabel* x = label("X", 24, 44, 16);
     edWidth_ = IntegerEdit(this, 44, 42);
-    (new QLabel("Y", this))->setGeometry(152, 44, 16, 20);
+    QLabel* y = label("Y", 152, 44, 16);
     edHeight_ = IntegerEdit(this, 172, 42);
     auto* ok = new QPushButton("确定", this);
     ok->setGeometry(120, 88, 75, 25);
@@ -32,6 +40,12 @@ MapSizeDialog::MapSizeDialog(QWidget* parent) : QDialog(parent) {
     cancel->setGeometry(208, 88, 75, 25);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Wider texts push what follows them right; the dialog grows to hold all.
+    MakeRoomAfter({x}, {edWidth_, y, edHeight_});
+    MakeRoomAfter({y}, {edHeight_});
+    const int right = std::max({title->geometry().right(), edHeight_->geometry().right(),
+                                cancel->geometry().right()});
+    setFixedSize(std::max(300, right + 17), 128);
 }
 
 void MapSizeDialog::prepare(const std::string& width, const std::string& height) {

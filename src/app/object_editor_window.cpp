@@ -6,9 +6,11 @@
 #include "app/palette_grid.h"
 #include "app/render_bridge.h"
 #include "app/spin_edit.h"
+#include "app/text_room.h"
 #include "app/tile_detail_palette.h"
 #include "core/session/editor_session.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,8 +20,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace mapedit {
 namespace {
@@ -112,7 +117,8 @@ uint32_t ObjectEditorWindow::now() const { return tick_ ? tick_() : SteadyTick()
 QToolButton* ObjectEditorWindow::addButton(QWidget* panel, const QString& text, int width) {
     auto* button = new QToolButton(panel);
     button->setText(text);
-    button->setFixedSize(width, kTopPanelHeight);
+    // Wider where the font in use needs more room for the text.
+    button->setFixedSize(ToolButtonWidth(button, width), kTopPanelHeight);
     panel->layout()->addWidget(button);
     return button;
 }
@@ -139,12 +145,13 @@ QWidget* ObjectEditorWindow::buildTopPanel() {
     modeButtons_[size_t(ComposeMode::Object)]->setChecked(true);
     row->addSpacing(8);
     label1_ = new QLabel(panel);
-    label1_->setMinimumWidth(80);
+    // Room for any cell a screen shows around the origin.
+    label1_->setMinimumWidth(label1_->fontMetrics().horizontalAdvance("-99 : -99"));
     row->addWidget(label1_);
     showTile_ = addButton(panel, "Show Tile", 70);
     row->addWidget(new QLabel("Idx:", panel));
     labelIndex_ = new QLabel(panel);
-    labelIndex_->setMinimumWidth(50);
+    labelIndex_->setMinimumWidth(labelIndex_->fontMetrics().horizontalAdvance("65535"));
     row->addWidget(labelIndex_);
     row->addStretch(1);
     clear_ = addButton(panel, "Clear", 50);
@@ -163,7 +170,6 @@ QWidget* ObjectEditorWindow::buildTopPanel() {
 
 QWidget* ObjectEditorWindow::buildLeftPanel() {
     auto* panel = new QWidget(this);
-    panel->setFixedWidth(kLeftPanelWidth);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
@@ -207,22 +213,47 @@ QWidget* ObjectEditorWindow::buildLeftPanel() {
     doorTest_ = new QToolButton(panel);
     doorTest_->setText("Door Test");
     doorTest_->setCheckable(true);
-    doorTest_->setFixedWidth(kLeftPanelWidth - 4);
+    doorTest_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(doorTest_);
 
-    cbOrbIndexList_ = new QComboBox(panel);
-    for (const char* item : kLibraryItems) cbOrbIndexList_->addItem(item);
-    for (int i = 0; i < session_.libraries().extraCount(); ++i)
-        cbOrbIndexList_->addItem(QString::asprintf("objects%d.orb", 9 + i));
-    cbOrbIndexList_->setCurrentIndex(0);
+    cbOrbIndexList_ = buildLibraryList(panel);
     column->addWidget(cbOrbIndexList_);
     column->addStretch(1);
+    // The panel keeps its narrow width unless a caption needs more with the
+    // font in use; the library list does not widen it.
+    for (QCheckBox* box : {ckAlpha_, ckViewMark_, ckViewLineNumber_}) {
+        box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        box->setMinimumWidth(CheckBoxWidth(box));
+    }
+    doorTest_->setMinimumWidth(ToolButtonWidth(doorTest_, 0));
+    panel->setFixedWidth(std::max(kLeftPanelWidth, column->minimumSize().width()));
 
     connect(ckViewMark_, &QCheckBox::clicked, this, &ObjectEditorWindow::repaintPbox);
     connect(doorTest_, &QToolButton::clicked, this, &ObjectEditorWindow::repaintPbox);
     connect(cbOrbIndexList_, &QComboBox::currentIndexChanged, this,
             &ObjectEditorWindow::libraryChanged);
     return panel;
+}
+
+// The library names are longer than the narrow panel: the box shows their
+// start, its drop-down list is as wide as the longest name, and the full name
+// of an item shows as its tooltip.
+QComboBox* ObjectEditorWindow::buildLibraryList(QWidget* panel) {
+    auto* list = new QComboBox(panel);
+    for (const char* item : kLibraryItems) list->addItem(item);
+    for (int i = 0; i < session_.libraries().extraCount(); ++i)
+        list->addItem(QString::asprintf("objects%d.orb", 9 + i));
+    for (int i = 0; i < list->count(); ++i) list->setItemData(i, list->itemText(i), Qt::ToolTipRole);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(1);
+    list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QAbstractItemView* view = list->view();
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumWidth(view->sizeHintForColumn(0) + 2 * view->frameWidth() + bar + 8);
+    connect(list, &QComboBox::currentTextChanged, list, &QComboBox::setToolTip);
+    list->setCurrentIndex(0);
+    list->setToolTip(list->currentText());
+    return list;
 }
 
 // --- Opening and closing ------------------------------------------------------
@@ -232,10 +263,18 @@ void ObjectEditorWindow::loadCells(const ObjectSet* set) { editCells_.loadCells(
 bool ObjectEditorWindow::runEditor() {
     openTick_ = now();
     loadAniControls();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    showMaximisedOnScreen();
     if (exec() != QDialog::Accepted) return false;
     applyAniControls();
     return true;
+}
+
+// Maximised over the screen it opens on. Where no window manager maximises
+// windows, the geometry of the screen's free area does the same.
+void ObjectEditorWindow::showMaximisedOnScreen() {
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) setGeometry(screen->availableGeometry());
+    showMaximized();
 }
 
 void ObjectEditorWindow::setTileDetail(TileDetailPalette* palette, QWidget* home) {

@@ -99,6 +99,8 @@ private:
     QWidget* buildTopPanel();
     QWidget* buildLeftPanel();
     QToolButton* addButton(QWidget* panel, const QString& text, int width);
+    QComboBox* buildLibraryList(QWidget* panel);
+    void showMaximisedOnScreen();
     void repaintPbox();
     void onShowing();
     void showTileDetailInside();

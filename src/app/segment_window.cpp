@@ -1,9 +1,10 @@
 #include "app/segment_window.h"
 
+#include "app/window_placement.h"
 #include "core/session/editor_session.h"
 
 #include <QAbstractTableModel>
-#include <algorithm>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace mapedit {
 
@@ -42,13 +44,8 @@ namespace {
 
 constexpr int kCellWidth = 120;
 constexpr int kCellHeight = 40;
-
-QLineEdit* Field(QWidget* parent, const char* label, const std::string& text, int y) {
-    (new QLabel(QString::fromUtf8(label), parent))->setGeometry(16, y + 3, 60, 16);
-    auto* edit = new QLineEdit(QString::fromStdString(text), parent);
-    edit->setGeometry(80, y, 90, 22);
-    return edit;
-}
+// The key of the place the user last moved the window to.
+const char* const kPlaceKey = "segments/geometry";
 
 } // namespace
 
@@ -74,14 +71,24 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
     // top-left cell by one segment.
     const int bar = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
     const int frame = 2 * grid_->frameWidth();
-    grid_->setGeometry(16, 16, 3 * kCellWidth + frame + bar, 3 * kCellHeight + frame + bar);
+    grid_->setFixedSize(3 * kCellWidth + frame + bar, 3 * kCellHeight + frame + bar);
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { readScroll(); });
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { readScroll(); });
 
-    const int top = grid_->geometry().bottom() + 16;
-    edIdent_ = Field(this, "识别号", project_.edIdent, top);
-    edCol_ = Field(this, "列数目", project_.edCol, top + 30);
-    edRow_ = Field(this, "行数目", project_.edRow, top + 60);
+    // Fields and buttons in a grid that takes the room their texts need.
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(8);
+    form->setVerticalSpacing(6);
+    auto field = [this, form](int row, const char* label, const std::string& text) {
+        form->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        auto* edit = new QLineEdit(QString::fromStdString(text), this);
+        edit->setFixedWidth(90);
+        form->addWidget(edit, row, 1);
+        return edit;
+    };
+    edIdent_ = field(0, "识别号", project_.edIdent);
+    edCol_ = field(1, "列数目", project_.edCol);
+    edRow_ = field(2, "行数目", project_.edRow);
     connect(edIdent_, &QLineEdit::textEdited, this,
             [this](const QString& t) { project_.edIdent = t.toStdString(); });
     connect(edCol_, &QLineEdit::textEdited, this,
@@ -92,22 +99,30 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
     struct ButtonItem {
         const char* text;
         void (SegmentWindow::*handler)();
-        int x, y;
+        int row, col;
     };
     const ButtonItem buttons[] = {
-        {"新建", &SegmentWindow::newClicked, 190, top},
-        {"打开", &SegmentWindow::openClicked, 280, top},
-        {"保存", &SegmentWindow::saveClicked, 190, top + 30},
-        {"进行编辑", &SegmentWindow::editClicked, 280, top + 30},
-        {"保存编辑方案", &SegmentWindow::saveSegmentsClicked, 190, top + 60},
-        {"取消数据编辑", &SegmentWindow::cancelClicked, 280, top + 60},
+        {"新建", &SegmentWindow::newClicked, 0, 2},
+        {"打开", &SegmentWindow::openClicked, 0, 3},
+        {"保存", &SegmentWindow::saveClicked, 1, 2},
+        {"进行编辑", &SegmentWindow::editClicked, 1, 3},
+        {"保存编辑方案", &SegmentWindow::saveSegmentsClicked, 2, 2},
+        {"取消数据编辑", &SegmentWindow::cancelClicked, 2, 3},
     };
     for (const ButtonItem& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.text), this);
-        button->setGeometry(b.x, b.y, 86, 24);
+        form->addWidget(button, b.row, b.col);
         connect(button, &QPushButton::clicked, this, b.handler);
     }
-    setFixedSize(std::max(grid_->geometry().right(), 366) + 16, top + 100);
+    form->setColumnMinimumWidth(2, 86);
+    form->setColumnMinimumWidth(3, 86);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+    layout->addWidget(grid_, 0, Qt::AlignLeft);
+    layout->addLayout(form);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QPushButton* SegmentWindow::button(const QString& text) const {
@@ -180,8 +195,30 @@ void SegmentWindow::readScroll() {
 }
 
 void SegmentWindow::showEvent(QShowEvent* event) {
+    if (!placed_) placeFirstTime();
     QWidget::showEvent(event);
     applyScroll();
+}
+
+// --- Where the window stands -----------------------------------------------------
+
+// Where the user last put it; otherwise at the top right of the main window's
+// map view, below the menus and the tool bar, like the palettes along the
+// right edge.
+void SegmentWindow::placeFirstTime() {
+    if (!RestorePlace(this, kPlaceKey)) {
+        if (const QRect client = MainClientArea(parentWidget()); client.isValid())
+            PlaceAtClientRight(this, client);
+        else
+            PlaceAtScreenRight(this, 20, 90);
+    }
+    placedAt_ = pos();
+    placed_ = true;
+}
+
+void SegmentWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (isVisible() && placed_ && pos() != placedAt_) RememberPlace(this, kPlaceKey);
 }
 
 } // namespace mapedit

@@ -6,6 +6,7 @@
 
 #include "core/session/segment_project.h"
 
+#include <QPoint>
 #include <QWidget>
 
 class QLineEdit;
@@ -41,12 +42,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // The fields, the names and the scroll position follow the project.
     void refresh();
     void applyScroll();
     void readScroll();
+    void placeFirstTime();
 
     EditorSession& session_;
     SegmentProject& project_;
@@ -56,6 +59,8 @@ private:
     QLineEdit* edCol_;
     QLineEdit* edRow_;
     bool syncing_ = false;
+    bool placed_ = false;
+    QPoint placedAt_;
 };
 
 } // namespace mapedit

@@ -6,14 +6,18 @@
 
 #include "app/cell_move_window.h"
 #include "app/door_dialog.h"
+#include "app/gui_host.h"
 #include "app/light_dialog.h"
 #include "app/map_size_dialog.h"
 #include "app/map_view.h"
 #include "app/scroll_map_dialog.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace mapedit;
@@ -57,6 +61,9 @@ private slots:
     void sizeDialogStartsAt20EveryTime();
     void scrollDialogEmptiesItsFields();
     void cellMoveWindowRunsTheSessionOperations();
+    void messageBoxesShowTheirIconOnlyWhenNotPlain_data();
+    void messageBoxesShowTheirIconOnlyWhenNotPlain();
+    void lightDialogMakesRoomForAWideLabel();
 };
 
 void TestDialogs::lightDialogSelectsItsTextOnShowing() {
@@ -223,6 +230,75 @@ void TestDialogs::cellMoveWindowRunsTheSessionOperations() {
     QCOMPARE(int(grid.at(5, 12).frontObject), 0);
     move->showMoveDialog();
     QVERIFY(move->deleteEdit()->text().isEmpty());
+}
+
+namespace {
+
+enum class BoxCall { Message, Warning, Error };
+
+void Show(GuiHost& host, BoxCall call, const std::string& text) {
+    switch (call) {
+    case BoxCall::Message: host.showMessage(text); break;
+    case BoxCall::Warning: host.showWarning(text); break;
+    case BoxCall::Error: host.showError(text); break;
+    }
+}
+
+} // namespace
+
+void TestDialogs::messageBoxesShowTheirIconOnlyWhenNotPlain_data() {
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::addRow("plain") << int(BoxCall::Message) << QString("Use Segment Tool")
+                           << int(QMessageBox::NoIcon);
+    QTest::addRow("plain Korean") << int(BoxCall::Message)
+                                  << QString::fromUtf8("먼저 Segment Project를 저장하십시오")
+                                  << int(QMessageBox::NoIcon);
+    QTest::addRow("warning") << int(BoxCall::Warning) << QString("missing")
+                             << int(QMessageBox::Warning);
+    QTest::addRow("error") << int(BoxCall::Error) << QString("cannot write")
+                           << int(QMessageBox::Critical);
+}
+
+void TestDialogs::messageBoxesShowTheirIconOnlyWhenNotPlain() {
+    QFETCH(int, call);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    GuiHost host(true);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = true;
+        QCOMPARE(box->text(), text);
+        QCOMPARE(int(box->icon()), icon);
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        box->button(QMessageBox::Ok)->click();
+    });
+    Show(host, BoxCall(call), text.toStdString());
+    QVERIFY(seen);
+}
+
+// At a font where "Light Value (0..4)" is wider than the 88 pixels before
+// the field, the field and the button move right instead of covering it.
+void TestDialogs::lightDialogMakesRoomForAWideLabel() {
+    const QFont normal = QApplication::font();
+    QFont wide = normal;
+    wide.setPixelSize(20);
+    QApplication::setFont(wide);
+    LightDialog dialog;
+    QApplication::setFont(normal);
+    auto* label = dialog.findChild<QLabel*>();
+    QVERIFY(label);
+    QCOMPARE(label->pos(), QPoint(16, 16));
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+    const int shift = dialog.edit()->x() - 104;
+    QVERIFY(shift > 0);
+    QVERIFY(dialog.edit()->x() > label->geometry().right());
+    QCOMPARE(dialog.edit()->y(), 12);
+    QCOMPARE(dialog.findChild<QPushButton*>()->pos(), QPoint(140 + shift, 44));
+    QCOMPARE(dialog.size(), QSize(233 + shift, 83));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -18,10 +18,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 using namespace mapedit;
@@ -81,6 +84,8 @@ private slots:
     void lightsAndDoorsFromTheSpinEdits();
     void keysReachTheWindowBeforeTheFocusedControl();
     void libraryListSwitchesTheDetailGrid();
+    void libraryListShowsWholeNamesInItsPopupAndTooltip();
+    void opensMaximisedOverTheScreen();
     void paintBoxShowsObjectsMarksAndTheDoorTest();
     void cursorIsDrawnByInvertingAndFollowsTheMouse();
 
@@ -398,6 +403,38 @@ void TestObjectEditor::libraryListSwitchesTheDetailGrid() {
     editor_->detailGrid()->clickColumn(6);
     editor_->detailGrid()->viewport()->repaint();
     QCOMPARE(editor_->labelIndex()->text(), QString("6"));
+}
+
+// The box in the narrow panel shows only the start of a name.
+void TestObjectEditor::libraryListShowsWholeNamesInItsPopupAndTooltip() {
+    open();
+    QComboBox* list = editor_->cbOrbIndexList();
+    QCOMPARE(list->parentWidget()->width(), 74); // the narrow panel, at the default font
+    QCOMPARE(list->width(), editor_->seLight()->width());
+    QCOMPARE(list->toolTip(), QString("objects.orb"));
+    QCOMPARE(list->itemData(8, Qt::ToolTipRole).toString(), QString("objects9.orb"));
+    list->setCurrentIndex(8);
+    QCOMPARE(list->toolTip(), QString("objects9.orb"));
+    list->showPopup();
+    QWidget* popup = list->view()->window();
+    QVERIFY(popup->isVisible());
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = std::max(widest, list->view()->fontMetrics().horizontalAdvance(list->itemText(i)));
+    QVERIFY(popup->width() > list->width());
+    QVERIFY(list->view()->viewport()->width() > widest);
+    list->hidePopup();
+}
+
+// Maximised, and where nothing maximises windows (no window manager), over
+// the whole free area of the screen all the same.
+void TestObjectEditor::opensMaximisedOverTheScreen() {
+    runModal([this] { editor_->runEditor(); },
+             [this] {
+                 QVERIFY(editor_->windowState() & Qt::WindowMaximized);
+                 QVERIFY(editor_->frameGeometry().contains(editor_->screen()->availableGeometry()));
+             },
+             false);
 }
 
 void TestObjectEditor::paintBoxShowsObjectsMarksAndTheDoorTest() {

@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 
+#include "app/map_view.h"
 #include "app/segment_window.h"
 #include "core/segments/segment_files.h"
 
@@ -13,9 +14,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QMenuBar>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace mapedit;
@@ -71,13 +76,22 @@ void NewSavedProject(AppFixture& f, const QString& cols, const QString& rows) {
     w.button("保存")->click();
 }
 
+QSettings Settings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "mapedit", "mapedit"); }
+
 } // namespace
 
 class TestSegmentWindow : public QObject {
     Q_OBJECT
 private slots:
+    // Remembered window places go to the test folder, and start out empty.
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        Settings().clear();
+    }
+    void cleanupTestCase() { Settings().clear(); }
     void controlsAndGridGeometry();
     void segmentMapShowsTheWindowWithoutModality();
+    void placedBelowTheMenusAndWhereTheUserMovedIt();
     void newNamesTheGridAndScrollingChoosesTheTopLeftSegment();
     void saveThenEditLoadsTheWindowAndHidesIt();
     void toolButtonsMoveOnlyWhileEditing();
@@ -117,6 +131,41 @@ void TestSegmentWindow::segmentMapShowsTheWindowWithoutModality() {
     item->trigger();
     QVERIFY(Segments(f).isVisible());
     QVERIFY(!Segments(f).isModal());
+}
+
+void TestSegmentWindow::placedBelowTheMenusAndWhereTheUserMovedIt() {
+    QPoint moved;
+    {
+        AppFixture f;
+        f.show(700, 600); // on the offscreen platform's 800 x 800 screen
+        f.window().move(30, 40);
+        QApplication::processEvents();
+        f.window().findAction("Segment Map")->trigger();
+        SegmentWindow& w = Segments(f);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // At the top right of the map view: the menus and tool bar stay free.
+        QWidget* view = f.window().mapView()->viewport();
+        const QRect client(view->mapToGlobal(QPoint(0, 0)), view->size());
+        const QRect placed = w.frameGeometry();
+        QVERIFY(client.contains(placed));
+        QVERIFY(client.right() - placed.right() < 20);
+        QVERIFY(placed.top() - client.top() < 20);
+        for (QWidget* bar : {static_cast<QWidget*>(f.window().menuBar()),
+                             static_cast<QWidget*>(f.window().findChild<QToolBar*>())}) {
+            const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            QVERIFY(!barRect.intersects(placed));
+        }
+        moved = QPoint(100, 150);
+        w.move(moved);
+        QApplication::processEvents();
+    }
+    // The next run opens it where the user left it.
+    AppFixture f;
+    f.show();
+    Segments(f).show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Segments(f)));
+    QCOMPARE(Segments(f).pos(), moved);
+    Settings().clear();
 }
 
 void TestSegmentWindow::newNamesTheGridAndScrollingChoosesTheTopLeftSegment() {
