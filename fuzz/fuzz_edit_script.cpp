@@ -24,14 +24,20 @@ namespace {
 
 constexpr size_t kMaxLines = 40;
 
-const std::string& assetDir() {
-    static const std::string dir = [] {
-        const std::string d = ScratchFile("assets");
-        fs::create_directories(d);
-        WriteScriptAssets(d);
-        return d;
+// The asset folder's files, kept in memory to copy them for every input.
+const std::vector<std::pair<std::string, std::string>>& assets() {
+    static const auto files = [] {
+        const std::string dir = ScratchFile("assets");
+        fs::create_directories(dir);
+        WriteScriptAssets(dir);
+        std::vector<std::pair<std::string, std::string>> read;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+            const std::vector<uint8_t> bytes = ReadFile(e.path().string());
+            read.emplace_back(e.path().filename().string(), std::string(bytes.begin(), bytes.end()));
+        }
+        return read;
     }();
-    return dir;
+    return files;
 }
 
 // Two levels below the scratch folder: a path of "..", the only way out
@@ -80,18 +86,18 @@ bool acceptable(const std::string& script) {
 void freshRunFolder() {
     std::error_code ec;
     fs::remove_all(runDir(), ec);
-    fs::create_directories(runDir());
+    fs::create_directories(runDir(), ec);
     // Copies, not links: some writers write into an existing file in place.
-    for (const fs::directory_entry& e : fs::directory_iterator(assetDir()))
-        fs::copy_file(e.path(), runDir() + "/" + e.path().filename().string());
-    fs::current_path(runDir());
+    for (const auto& [name, bytes] : assets()) WriteFile(runDir() + "/" + name, bytes);
+    fs::current_path(runDir(), ec);
+    if (ec) Fail("cannot enter " + runDir());
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     EnsureOffscreenApp();
-    assetDir();
+    assets();
     return 0;
 }
 

@@ -1,10 +1,12 @@
 #include "fuzz_support.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace mapedit::fuzz {
@@ -40,11 +42,19 @@ const std::string& ScratchDir() {
 
 std::string ScratchFile(const std::string& name) { return ScratchDir() + "/" + name; }
 
+// libFuzzer's timers interrupt system calls: every call here retries.
 void WriteFile(const std::string& path, std::string_view bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) Fail("cannot write " + path);
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) Fail("cannot write " + path);
+    int fd;
+    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) Fail("cannot write " + path);
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail("cannot write " + path);
+        done += size_t(n);
+    }
+    ::close(fd);
 }
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
