@@ -445,8 +445,9 @@ TEST_F(ImageLibraryTest, PicturesAreBoundedByTheFileWhateverTheColourCount) {
         if (c.decoded) {
             EXPECT_EQ(im->width, c.w);
             EXPECT_EQ(im->height, c.h);
-            if (lib.bytesPerPixel() == 0)
+            if (lib.bytesPerPixel() == 0) {
                 EXPECT_EQ(std::count(im->pixels.begin(), im->pixels.end(), 0u), c.w * c.h);
+            }
         } else {
             EXPECT_EQ(im->width, 0);
             EXPECT_TRUE(im->pixels.empty());
