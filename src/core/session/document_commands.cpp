@@ -89,7 +89,12 @@ bool EditorSession::openWith(bool convertOld) {
     if (refuseDuringSegments()) return false;
     std::optional<std::string> chosen = host_.chooseOpenFile();
     if (!chosen) return false;
-    const std::string path = resolvePath(*chosen);
+    return loadChosenFile(*chosen, convertOld);
+}
+
+// What Open does once the dialog has named the file.
+bool EditorSession::loadChosenFile(const std::string& chosen, bool convertOld) {
+    const std::string path = resolvePath(chosen);
     FileResult loaded = LoadMapFile(path, doc_.grid, doc_.width, doc_.height);
     if (!loaded) {
         host_.showError(loaded.reason);
@@ -105,6 +110,11 @@ bool EditorSession::openWith(bool convertOld) {
 bool EditorSession::openMap() { return openWith(false); }
 bool EditorSession::openOldFormat() { return openWith(true); }
 
+bool EditorSession::openMapFile(const std::string& path) {
+    if (refuseDuringSegments()) return false;
+    return loadChosenFile(path, false);
+}
+
 bool EditorSession::saveAs() {
     std::optional<std::string> chosen = host_.chooseSaveFile();
     if (!chosen) return false;
@@ -117,6 +127,7 @@ bool EditorSession::saveAs() {
     }
     adoptFileName(path);
     doc_.modified = false;
+    if (documentSavedHook) documentSavedHook();
     return true;
 }
 

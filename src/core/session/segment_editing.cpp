@@ -41,6 +41,7 @@ bool SaveSegments(EditorSession& session) {
                 SaveSegment(doc.grid, kSegmentCells * i, kSegmentCells * j,
                             SegmentPath(project.projectDir, project.windowNames[i][j]));
     doc.modified = false;
+    if (session.documentSavedHook) session.documentSavedHook();
     return true;
 }
 
