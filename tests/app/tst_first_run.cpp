@@ -6,12 +6,15 @@
 
 #include "app/map_canvas.h"
 #include "app/map_view.h"
+#include "app/palette_grid.h"
+#include "app/tile_detail_palette.h"
 #include "app/startup_actions.h"
 #include "demo_assets/art.h"
 #include "render/draw_zoom.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 using namespace mapedit;
 using namespace mapedit::testing;
@@ -134,17 +137,26 @@ void TestFirstRun::emptyPicturesShowEmptyCellsInTileDetail() {
 
     AppFixture f([&](const QString& dir) { WriteDemoTiles(dir, false); });
     f.show();
-    ImageLibrary& lib = f.session().libraries().tiles();
-    QCOMPARE(lib.imageCount(), 400);
-    // Picture 99 decodes as nothing and draws nothing, in the palette as on the map.
-    QImage cell(48, 32, QImage::Format_RGB32);
-    cell.fill(Qt::white);
-    QPainter painter(&cell);
-    DrawZoom(painter, lib, 0, 0, 99, 0.5);
-    DrawZoomTransparent(painter, lib, 0, 0, 99, 0.5, true);
-    painter.end();
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 48; ++x) QCOMPARE(cell.pixel(x, y), QColor(Qt::white).rgb());
+    QCOMPARE(f.session().libraries().tiles().imageCount(), 400);
+    // In "Tile Detail", picture 99 (row 19, column 4) is an empty white cell;
+    // picture 100 beside it, the first centre of set 2, is drawn.
+    TileDetailPalette* palette = f.app->windows().tileDetail;
+    palette->show();
+    QVERIFY(QTest::qWaitForWindowExposed(palette));
+    PaletteGrid* grid = palette->grid();
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->value() + grid->cellRect(0, 19).top());
+    QApplication::processEvents();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect empty = grid->cellRect(4, 19), drawn = grid->cellRect(0, 20);
+    QVERIFY(shot.rect().contains(empty) && shot.rect().contains(drawn));
+    int white = 0, notWhite = 0;
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x) {
+            white += (shot.pixel(empty.topLeft() + QPoint(x, y)) & 0xFFFFFF) == 0xFFFFFF;
+            notWhite += (shot.pixel(drawn.topLeft() + QPoint(x, y)) & 0xFFFFFF) != 0xFFFFFF;
+        }
+    QCOMPARE(white, empty.width() * empty.height());
+    QCOMPARE(notWhite, drawn.width() * drawn.height());
 }
 
 void TestFirstRun::sampleMapOpensFromTheCommandLine() {
