@@ -4,6 +4,8 @@
 #include "core/session/editor_session.h"
 #include "core/session/segment_project.h"
 
+#include <string>
+
 namespace mapedit {
 namespace {
 
@@ -12,6 +14,9 @@ namespace {
 void reopenSegmentWindow(EditorSession& session, const SegmentWindowRef& ref) {
     SegmentProject& project = session.segments();
     project.projectDir = ref.projectDir;
+    project.edIdent = ref.ident;
+    project.edCol = std::to_string(ref.cols);
+    project.edRow = std::to_string(ref.rows);
     project.fillGrid(ref.ident, ref.cols, ref.rows);
     project.scrollTo(ref.leftCol, ref.topRow);
     project.originX = project.leftCol() * kSegmentCells;

@@ -89,6 +89,9 @@ TEST_F(RecoverySessionTest, SegmentWindowComesBackEditableAtItsPlace) {
     EXPECT_EQ(session->segmentOriginX, 80);
     EXPECT_EQ(session->segmentOriginY, 40);
     EXPECT_EQ(project().windowNames[0][0], SegmentName("B", 2, 1));
+    EXPECT_EQ(project().edIdent, "B"); // the project window's fields follow
+    EXPECT_EQ(project().edCol, "5");
+    EXPECT_EQ(project().edRow, "4");
     EXPECT_EQ(mapName(), std::string(kUnsavedText) + SegmentName("B", 2, 1));
     // Nothing was written into the segment files.
     EXPECT_FALSE(std::filesystem::exists(dir.file(SegmentName("B", 2, 1) + ".sem")));
