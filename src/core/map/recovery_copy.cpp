@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace mapedit {
 namespace {
@@ -75,7 +73,8 @@ public:
         return bytes(s.data(), n);
     }
     bool bytes(void* data, size_t n) {
-        if (ReadUpTo(fd_, data, n) != n) return false;
+        size_t got = 0;
+        if (!ReadUpTo(fd_, data, n, got) || got != n) return false;
         offset_ += n;
         return true;
     }
@@ -116,20 +115,6 @@ FileResult readHeader(int fd, const std::string& path, RecoveryInfo& info) {
     return FileResult::success();
 }
 
-class ReadFd {
-public:
-    explicit ReadFd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~ReadFd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ReadFd(const ReadFd&) = delete;
-    ReadFd& operator=(const ReadFd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 void RecoverySnapshot::take(const MapGrid& grid, const RecoveryInfo& info) {
@@ -158,22 +143,23 @@ FileResult WriteRecoveryCopy(const std::string& path, const RecoverySnapshot& sn
 }
 
 FileResult ReadRecoveryInfo(const std::string& path, RecoveryInfo& info) {
-    ReadFd fd(path);
-    if (fd.get() < 0) return FileResult::failure(SystemReason("Cannot open", path));
+    UniqueFd fd;
+    if (FileResult r = OpenForReading(path, fd); !r) return r;
     return readHeader(fd.get(), path, info);
 }
 
 FileResult LoadRecoveryCopy(const std::string& path, RecoveryInfo& info, MapGrid& grid) {
-    ReadFd fd(path);
-    if (fd.get() < 0) return FileResult::failure(SystemReason("Cannot open", path));
+    UniqueFd fd;
+    if (FileResult r = OpenForReading(path, fd); !r) return r;
     RecoveryInfo got;
     if (FileResult r = readHeader(fd.get(), path, got); !r) return r;
     // Read everything before touching the grid, so a failed read changes nothing.
     const size_t columnCells = size_t(got.height);
     std::vector<MapCell> cells(size_t(got.width) * columnCells);
     const size_t bytes = cells.size() * sizeof(MapCell);
-    if (ReadUpTo(fd.get(), cells.data(), bytes) != bytes)
-        return FileResult::failure(path + ": the file is not complete");
+    size_t read = 0;
+    if (!ReadUpTo(fd.get(), cells.data(), bytes, read)) return FileResult::failure(SystemReason("Cannot read", path));
+    if (read != bytes) return FileResult::failure(path + ": the file is not complete");
     grid.zeroCells();
     grid.zeroUndo();
     for (int x = 0; x < got.width; ++x)
