@@ -1,7 +1,10 @@
+#include "app/crash_recovery.h"
 #include "app/editor_app.h"
 #include "app/main_window.h"
+#include "app/startup_actions.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFont>
 #include <QPixmap>
 #include <QScreen>
@@ -31,6 +34,8 @@ void ScheduleScreenshot(mapedit::MainWindow& window) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Map Editor");
+    // Names the per-user folders: settings and recovery copies.
+    QApplication::setOrganizationName("mapedit");
     // The Chinese and Korean texts need a CJK font behind the default one.
     QFont font = QApplication::font();
     QStringList families = font.families();
@@ -38,12 +43,24 @@ int main(int argc, char** argv) {
     font.setFamilies(families);
     QApplication::setFont(font);
 
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Tile map editor");
+    parser.addHelpOption();
+    parser.addPositionalArgument("file", "A map to open at start (.map).", "[FILE.map]");
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+
     mapedit::EditorApp editor({});
+    mapedit::CrashRecovery recovery(editor.session(), mapedit::CrashRecovery::DefaultFolder());
     ScheduleScreenshot(editor.mainWindow());
     // Maximised and centred; the explicit geometry also serves desktops
     // without a window manager.
     mapedit::MainWindow& window = editor.mainWindow();
     if (QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
+    // After the first showing, as the user would open it.
+    QTimer::singleShot(0, &window, [&editor, &recovery, files] {
+        mapedit::RunStartupActions(editor, &recovery, files.value(0));
+    });
     return app.exec();
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -115,5 +116,12 @@ inline mapedit::OrbPicture toPicture(const QImage& source) {
 std::vector<mapedit::OrbPicture> MakeBigTiles();
 std::vector<mapedit::OrbPicture> MakeSmallTiles();
 std::vector<mapedit::OrbPicture> MakeObjects(int library);
+
+// Paints "village.map" into `dir` with the libraries already there.
+bool WriteSampleMap(const QString& dir);
+
+// Raised whenever the pictures or the sample map change, so that scripts
+// that keep a generated pack know to make it again.
+inline constexpr int kDemoPackVersion = 3;
 
 } // namespace demo

@@ -1,4 +1,9 @@
 // Big tiles: eight grounds of 50 pictures each, 96 x 64, over one neutral soil.
+// Only the places that the painting tools write or the "Tile" palette shows
+// hold a picture; every other place is an empty picture, which draws nothing.
+// That matters for place 49 of set 1 (picture 99): the cell redraw after a
+// click draws picture 99 over every odd cell of the block it redraws, so
+// anything there would cover three quarters of each freshly painted tile.
 
 #include "art.h"
 
@@ -9,6 +14,12 @@ namespace demo {
 namespace {
 
 constexpr int kW = 96, kH = 64;
+// Pictures reach two pixels past the slot on the right and at the bottom
+// (the texture goes on, the next tile covers it): a picture drawn at a zoom
+// is rounded to whole pixels while slots lie at fractional steps (38.4 pixels
+// at the start zoom 0.4), so an exact 96 x 64 picture leaves a line of
+// nothing between some slots.
+constexpr int kBleed = 2;
 
 enum Ground { Grass, Sand, Water, Stone, Dirt, Snow, Lava, Wood, GroundCount };
 
@@ -157,17 +168,20 @@ void decorate(QImage& image, int ground, Rng& rng, int count) {
     }
 }
 
+// Centres 0-4, outer corners 5-8, joints 10-13 and the edges 15-18 and
+// 20-23 are what Area and Fill write; the palette samples 0, 21 and 22 are
+// among them.
+bool placeInUse(int place) {
+    return (place >= 0 && place <= 8) || (place >= 10 && place <= 13) || (place >= 15 && place <= 18) ||
+           (place >= 20 && place <= 23);
+}
+
 QImage bigTile(int ground, int place) {
-    QImage image(kW, kH, QImage::Format_RGB32);
-    if (place == 49) { // plain soil
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) image.setPixel(x, y, opaque(soil(x, y)));
-        return image;
-    }
+    QImage image(kW + kBleed, kH + kBleed, QImage::Format_RGB32);
     const Piece piece = pieceOfPlace(place);
     const double wave = (place % 2 ? 3.0 : -3.0);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
             const double d = pieceDistance(piece, x + 0.5, y + 0.5, kW, kH, wave, wave * 0.8);
             Rgb c;
             if (d >= 2.5) c = groundColour(ground, x, y);
@@ -188,7 +202,8 @@ QImage bigTile(int ground, int place) {
 std::vector<mapedit::OrbPicture> MakeBigTiles() {
     std::vector<mapedit::OrbPicture> pictures;
     for (int ground = 0; ground < GroundCount; ++ground)
-        for (int place = 0; place < 50; ++place) pictures.push_back(toPicture(bigTile(ground, place)));
+        for (int place = 0; place < 50; ++place)
+            pictures.push_back(placeInUse(place) ? toPicture(bigTile(ground, place)) : mapedit::OrbPicture{});
     return pictures;
 }
 

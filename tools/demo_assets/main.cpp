@@ -1,11 +1,17 @@
 // mapedit-demo-assets DIR: writes a deterministic set of demo image libraries
-// into DIR: Tiles.orb, SmTiles.Orb, Objects.orb .. Objects8.orb, objects9.orb.
+// into DIR: Tiles.orb, SmTiles.Orb, Objects.orb .. Objects8.orb, objects9.orb,
+// then the sample map village.map painted with them, and last the file
+// pack-version holding kDemoPackVersion (written last, so a pack cut short
+// never looks complete).
+// mapedit-demo-assets --version: prints kDemoPackVersion.
 
 #include "art.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -17,9 +23,19 @@ bool write(const QString& dir, const char* name, const std::vector<mapedit::OrbP
     return r.ok;
 }
 
+bool writeVersion(const QString& dir) {
+    QFile file(QDir(dir).filePath("pack-version"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return file.write(QByteArray::number(demo::kDemoPackVersion) + '\n') > 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("%d\n", demo::kDemoPackVersion);
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
         return 2;
@@ -38,5 +54,10 @@ int main(int argc, char** argv) {
                                                 : "Objects" + std::to_string(library) + ".orb";
         ok = write(dir, name.c_str(), demo::MakeObjects(library), library % 2 ? OrbFormat::Rgb565 : OrbFormat::Palette8);
     }
+    if (ok && !demo::WriteSampleMap(dir)) {
+        std::fprintf(stderr, "village.map: the sample map could not be painted\n");
+        ok = false;
+    }
+    ok = ok && writeVersion(dir);
     return ok ? 0 : 1;
 }

@@ -10,6 +10,10 @@ namespace demo {
 namespace {
 
 constexpr int kW = 48, kH = 32;
+// Ground pieces reach a pixel past their cell on the right and at the bottom,
+// so that rounding at the zoom steps leaves no line of nothing between cells
+// (see big_tiles.cpp); the mark symbols keep the cell's size.
+constexpr int kBleed = 1;
 
 enum Patch { Meadow, Cobbles, Shallows, Gravel, Moss, PatchCount };
 
@@ -78,9 +82,9 @@ void decorateCentre(QImage& image, int patch, Rng& rng, int count) {
 }
 
 QImage smallTile(int patch, Piece piece, double wave) {
-    QImage image(kW, kH, QImage::Format_RGB32);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    QImage image(kW + kBleed, kH + kBleed, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
             const double d = pieceDistance(piece, x + 0.5, y + 0.5, kW, kH, wave, wave * 0.7);
             uint32_t c = 0; // transparent
             if (d >= 2) c = opaque(patchColour(patch, x, y));

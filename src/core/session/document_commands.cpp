@@ -85,7 +85,12 @@ bool EditorSession::openWith(bool convertOld) {
     if (refuseDuringSegments()) return false;
     std::optional<std::string> chosen = host_.chooseOpenFile();
     if (!chosen) return false;
-    const std::string path = resolvePath(*chosen);
+    return loadChosenFile(*chosen, convertOld);
+}
+
+// What Open does once the dialog has named the file.
+bool EditorSession::loadChosenFile(const std::string& chosen, bool convertOld) {
+    const std::string path = resolvePath(chosen);
     FileResult loaded = LoadMapFile(path, doc_.grid, doc_.width, doc_.height);
     if (!loaded) {
         host_.showError(loaded.reason);
@@ -101,6 +106,11 @@ bool EditorSession::openWith(bool convertOld) {
 bool EditorSession::openMap() { return openWith(false); }
 bool EditorSession::openOldFormat() { return openWith(true); }
 
+bool EditorSession::openMapFile(const std::string& path) {
+    if (refuseDuringSegments()) return false;
+    return loadChosenFile(path, false);
+}
+
 bool EditorSession::saveAs() { return runSaveAs() == SaveOutcome::Saved; }
 
 SaveOutcome EditorSession::runSaveAs() {
@@ -115,6 +125,7 @@ SaveOutcome EditorSession::runSaveAs() {
     }
     adoptFileName(path);
     doc_.modified = false;
+    if (documentSavedHook) documentSavedHook();
     return SaveOutcome::Saved;
 }
 

@@ -84,6 +84,9 @@ public:
     bool newMap();
     bool openMap();
     bool openOldFormat();
+    // Open with the file already chosen (a file named on the command line):
+    // no save prompt and no dialog; a failed load shows its reason.
+    bool openMapFile(const std::string& path);
     bool save();
     bool saveAs();
     SaveOutcome runSaveAs();
@@ -171,6 +174,8 @@ public:
     int paintBoxWidth() const { return paintWidth_; }
     int paintBoxHeight() const { return paintHeight_; }
     const std::string& statusText(StatusPanel panel) const;
+    // The map now belongs to this file: its path and name go to the status bar.
+    void adoptFileName(const std::string& path);
     ToolContext toolContext();
 
     // Segment editing hooks: the origin of the segment window in the whole
@@ -181,14 +186,18 @@ public:
     // Saves the segment window when the save prompt is answered Yes during
     // segment editing.
     std::function<bool()> saveSegmentsHook; // false when not every segment was saved
+    // Called after the map or the segment window was written successfully
+    // (Save As, or the segment window saved back into its files).
+    std::function<void()> documentSavedHook;
     // The segment project window's state (it sets saveSegmentsHook).
     SegmentProject& segments() { return segments_; }
+    const SegmentProject& segments() const { return segments_; }
 
 private:
     bool executeSizeDialog(int& width, int& height);
     bool openWith(bool convertOld);
+    bool loadChosenFile(const std::string& chosen, bool convertOld);
     bool refuseDuringSegments();
-    void adoptFileName(const std::string& path);
     void setStatus(StatusPanel panel, const std::string& text);
     void applyZoom();
     void dispatchLeftClick(const ShiftState& shift, int col, int row);

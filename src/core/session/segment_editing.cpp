@@ -70,6 +70,7 @@ bool SaveSegments(EditorSession& session) {
         return false;
     }
     doc.modified = false;
+    if (session.documentSavedHook) session.documentSavedHook();
     return true;
 }
 

@@ -76,6 +76,7 @@ public:
 
     // --- The name grid ------------------------------------------------------
     void fillGrid(const std::string& ident, int32_t cols, int32_t rows);
+    const std::string& gridIdent() const { return gridIdent_; }
     int32_t colCount() const { return cols_; }
     int32_t rowCount() const { return rows_; }
     std::string cellName(int col, int row) const; // empty outside the grid
