@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -38,12 +39,21 @@ int main(int argc, char** argv) {
     font.setFamilies(families);
     QApplication::setFont(font);
 
-    mapedit::EditorApp editor({});
+    // The user's settings file: recent files and where the windows were.
+    const QSettings userSettings(QSettings::IniFormat, QSettings::UserScope, "mapedit", "mapedit");
+    mapedit::EditorApp::Options options;
+    options.settingsFile = userSettings.fileName().toStdString();
+    mapedit::EditorApp editor(options);
     ScheduleScreenshot(editor.mainWindow());
-    // Maximised and centred; the explicit geometry also serves desktops
-    // without a window manager.
     mapedit::MainWindow& window = editor.mainWindow();
-    if (QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
+    if (editor.restoreMainWindowState()) {
+        window.show();
+    } else {
+        // Maximised and centred; the explicit geometry also serves desktops
+        // without a window manager.
+        if (QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
+        window.showMaximized();
+    }
+    editor.restorePaletteState();
     return app.exec();
 }

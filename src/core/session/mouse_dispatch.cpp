@@ -58,11 +58,13 @@ void EditorSession::mouseDownAtCell(MouseButton button, const ShiftState& presse
     ToolContext ctx = toolContext();
     if (tools_.editMode == EditMode::Erase) {
         EraseCells(ctx, col, row, shift);
+        noteEdit("Erase", col, row);
         return;
     }
     if (tools_.editMode == EditMode::Attrib) {
         const int which = button == MouseButton::Left ? 0 : button == MouseButton::Right ? 1 : 2;
         PaintMarks(ctx, col, row, which, shift);
+        noteEdit("Attrib", col, row);
         return;
     }
     if (tools_.drawTarget == DrawTarget::BigTile && tools_.editMode == EditMode::Limit) {
@@ -70,6 +72,7 @@ void EditorSession::mouseDownAtCell(MouseButton button, const ShiftState& presse
         doc_.grid.saveUndo();
         FillMarks(ctx, col, row, shift);
         doc_.modified = true;
+        noteEdit("Limit", col, row);
     }
     if (button != MouseButton::Left) return;
     dispatchLeftClick(shift, col, row);
@@ -77,10 +80,11 @@ void EditorSession::mouseDownAtCell(MouseButton button, const ShiftState& presse
 
 void EditorSession::dispatchLeftClick(const ShiftState& shift, int col, int row) {
     ToolContext ctx = toolContext();
-    auto edit = [&](auto&& tool) {
+    auto edit = [&](const char* name, int c, int r, auto&& tool) {
         doc_.grid.saveUndo();
         tool();
         doc_.modified = true;
+        noteEdit(name, c, r);
     };
     const EditMode mode = tools_.editMode;
     const bool placingMode = mode == EditMode::Area || mode == EditMode::Block ||
@@ -89,33 +93,35 @@ void EditorSession::dispatchLeftClick(const ShiftState& shift, int col, int row)
     case DrawTarget::BigTile:
         if (mode == EditMode::Area) {
             const int c = (col / 4) * 4, r = (row / 4) * 4;
-            edit([&] { PaintBigArea(ctx, c, r); });
+            edit("Area", c, r, [&] { PaintBigArea(ctx, c, r); });
         } else if (mode == EditMode::Block) {
-            edit([&] { PutBigTile(ctx, col, row, shift); });
+            edit("Block", col, row, [&] { PutBigTile(ctx, col, row, shift); });
         } else if (mode == EditMode::Fill) {
             const int c = (col / 2) * 2, r = (row / 2) * 2;
             const int image = doc_.grid.getBackImage(c, r);
             tools_.fillSourceSet = image < 0 ? -1 : image / 50;
-            edit([&] { FillBigTiles(ctx, c, r); });
+            edit("Fill", c, r, [&] { FillBigTiles(ctx, c, r); });
         }
         break;
     case DrawTarget::SmallTile:
-        if (mode == EditMode::Area) edit([&] { PaintSmallArea(ctx, col, row); });
+        if (mode == EditMode::Area)
+            edit("Small Tile", col, row, [&] { PaintSmallArea(ctx, col, row); });
         break;
     case DrawTarget::Unnamed2:
         break;
     case DrawTarget::Object:
-        if (placingMode) edit([&] { putObjectAt(col, row, shift); });
+        if (placingMode) edit("Object", col, row, [&] { putObjectAt(col, row, shift); });
         break;
     case DrawTarget::ObjectSet:
-        if (placingMode) edit([&] { putObjectSet(col, row); });
+        if (placingMode) edit("Object Tile Set", col, row, [&] { putObjectSet(col, row); });
         break;
     case DrawTarget::Light:
         if (placingMode)
-            edit([&] { shift.alt ? EditLightAt(ctx, col, row) : SetLightAt(ctx, col, row); });
+            edit("Light Effect", col, row,
+                 [&] { shift.alt ? EditLightAt(ctx, col, row) : SetLightAt(ctx, col, row); });
         break;
     case DrawTarget::Door:
-        if (placingMode) edit([&] { EditDoorAt(ctx, col, row); });
+        if (placingMode) edit("Update Door", col, row, [&] { EditDoorAt(ctx, col, row); });
         break;
     }
 }
@@ -129,11 +135,15 @@ void EditorSession::mouseMoveAtCell(const ShiftState& shift, int col, int row) {
         if (shift.left) which = 0;
         if (shift.right) which = 1;
         PaintMarks(ctx, col, row, which, shift);
+        if (shift.left || shift.right) noteEdit("Attrib", col, row);
         return;
     }
     int shownCol = col, shownRow = row;
     if (mode == EditMode::Erase) {
-        if (shift.left) EraseCells(ctx, col, row, shift);
+        if (shift.left) {
+            EraseCells(ctx, col, row, shift);
+            noteEdit("Erase", col, row);
+        }
     } else if (tools_.drawTarget == DrawTarget::BigTile) {
         if (mode == EditMode::Area) {
             shownCol = (col / 4) * 4;
@@ -148,6 +158,7 @@ void EditorSession::mouseMoveAtCell(const ShiftState& shift, int col, int row) {
         doc_.grid.saveUndo();
         PaintSmallArea(ctx, col, row);
         doc_.modified = true;
+        noteEdit("Small Tile", col, row);
     }
     int c = shownCol, r = shownRow;
     if (doc_.segmentEditing) {
@@ -177,6 +188,7 @@ void EditorSession::formKeyDown(int key, const ShiftState& shift) {
 
 void EditorSession::undo() {
     doc_.grid.restoreUndo();
+    noteEdit("Undo");
     host_.repaintMap();
 }
 

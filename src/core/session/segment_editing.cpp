@@ -20,6 +20,7 @@ bool EditSegments(EditorSession& session) {
             if (!project.windowNames[i][j].empty())
                 LoadSegment(doc.grid, kSegmentCells * i, kSegmentCells * j,
                             SegmentPath(project.projectDir, project.windowNames[i][j]));
+    session.restartHistory();
     doc.width = kSegmentWindowCells;
     doc.height = kSegmentWindowCells;
     session.sizeMapView();

@@ -107,6 +107,7 @@ void EditorSession::mapScroll() {
     std::string dx, dy;
     host_.askShift(dx, dy);
     shiftMap(ParseIntDef(dx, 0), ParseIntDef(dy, 0));
+    noteEdit("Map Scroll");
     host_.repaintMap();
 }
 
