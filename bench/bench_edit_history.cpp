@@ -41,6 +41,21 @@ void BM_MemcmpWholeGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcmpWholeGrid)->Unit(benchmark::kMillisecond);
 
+// The same floor measured as the history meets it: right after an Area click
+// (whose undo snapshot has just run through the cache), against a second copy.
+void BM_MemcmpWholeGridAfterAreaClick(benchmark::State& state) {
+    FullMapSession map;
+    std::unique_ptr<MapCell[]> copy(new MapCell[kGridCells]());
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        map.areaClick(i++);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(std::memcmp(map.session->doc().grid.cells(), copy.get(), kGridBytes));
+    }
+}
+BENCHMARK(BM_MemcmpWholeGridAfterAreaClick)->Unit(benchmark::kMillisecond);
+
 // What the history adds to one Area click: compare, keep the changed columns.
 void BM_HistoryAfterAreaClick(benchmark::State& state) {
     FullMapSession map;
