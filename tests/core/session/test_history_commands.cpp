@@ -56,16 +56,16 @@ protected:
     Editor ed{dir.path().string(), true};
 };
 
-} // namespace
-
-struct EditCase {
+struct HistoryCase {
     const char* name;
     std::function<void(Editor&)> act;
     const char* tool;
     int col, row;
 };
 
-class HistoryEntryKinds : public ::testing::TestWithParam<EditCase> {};
+} // namespace
+
+class HistoryEntryKinds : public ::testing::TestWithParam<HistoryCase> {};
 
 TEST_P(HistoryEntryKinds, EachChangeOfTheGridIsOneEntry) {
     test::TempDir dir;
@@ -83,21 +83,21 @@ TEST_P(HistoryEntryKinds, EachChangeOfTheGridIsOneEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Tools, HistoryEntryKinds,
     ::testing::Values(
-        EditCase{"AreaAtSnappedCell", [](Editor& e) { e.areaClick(7, 6); }, "Area", 4, 4},
-        EditCase{"Erase", [](Editor& e) {
+        HistoryCase{"AreaAtSnappedCell", [](Editor& e) { e.areaClick(7, 6); }, "Area", 4, 4},
+        HistoryCase{"Erase", [](Editor& e) {
                      e.session.setEditMode(EditMode::Erase);
                      e.click(20, 20);
                  }, "Erase", 20, 20},
-        EditCase{"AttribDrag", [](Editor& e) {
+        HistoryCase{"AttribDrag", [](Editor& e) {
                      e.session.setEditMode(EditMode::Attrib);
                      e.session.mouseMoveAtCell(ShiftState{.left = true}, 2, 3);
                  }, "Attrib", 2, 3},
-        EditCase{"Undo", [](Editor& e) {
+        HistoryCase{"Undo", [](Editor& e) {
                      e.session.doc().grid.undoCells()[0].light = 5;
                      e.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true});
                  }, "Undo", -1, -1},
-        EditCase{"ClearEdited", [](Editor& e) { e.session.clearEdited(); }, "Clear Edited", -1, -1},
-        EditCase{"MapScroll", [](Editor& e) {
+        HistoryCase{"ClearEdited", [](Editor& e) { e.session.clearEdited(); }, "Clear Edited", -1, -1},
+        HistoryCase{"MapScroll", [](Editor& e) {
                      e.host.shiftX = "3";
                      e.session.mapScroll();
                  }, "Map Scroll", -1, -1}),
