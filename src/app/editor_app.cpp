@@ -14,11 +14,16 @@
 #include "app/small_tile_palette.h"
 #include "app/tile_detail_palette.h"
 #include "app/tile_palette.h"
+#include "app/window_state.h"
 
 namespace mapedit {
 
 EditorApp::EditorApp(const Options& options)
-    : host_(options.interactive), session_(host_),
+    : settings_(options.settingsFile.empty()
+                    ? nullptr
+                    : std::make_unique<QSettings>(QString::fromStdString(options.settingsFile),
+                                                  QSettings::IniFormat)),
+      host_(options.interactive), session_(host_),
       main_(std::make_unique<MainWindow>(session_, host_, options.folder)) {
     // The others are children of the main window: they stay above it and go
     // with it.
@@ -41,6 +46,15 @@ EditorApp::EditorApp(const Options& options)
     ConnectObjectEditor(static_cast<ObjectEditorWindow*>(w.objectEditor),
                         static_cast<ObjectSetPaletteWindow*>(w.objectSetPalette), w.tileDetail, parent);
     main_->setWindows(&windows_);
+    main_->setSettings(settings_.get());
+}
+
+bool EditorApp::restoreMainWindowState() {
+    return settings_ && RestoreMainWindowState(*settings_, *main_);
+}
+
+void EditorApp::restorePaletteState() {
+    if (settings_) RestorePaletteState(*settings_, windows_);
 }
 
 EditorApp::~EditorApp() {

@@ -7,6 +7,7 @@
 #include "app/segment_window.h" // complete, so the window converts to QWidget*
 #include "core/session/editor_session.h"
 
+#include <QSettings>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -46,6 +47,9 @@ public:
     struct Options {
         std::string folder;       // working folder; empty: the current one
         bool interactive = true;  // false: messages are logged, not shown
+        // Settings file (recent files, window places); empty: nothing is
+        // remembered between runs.
+        std::string settingsFile;
     };
     explicit EditorApp(const Options& options);
     ~EditorApp();
@@ -56,8 +60,14 @@ public:
     EditorSession& session() { return session_; }
     MainWindow& mainWindow() { return *main_; }
     const AppWindows& windows() const { return windows_; }
+    QSettings* settings() const { return settings_.get(); }
+    // The places kept from the last run. The main window's before its first
+    // showing (false: none kept); the palettes' after it.
+    bool restoreMainWindowState();
+    void restorePaletteState();
 
 private:
+    std::unique_ptr<QSettings> settings_;
     GuiHost host_;
     EditorSession session_;
     std::unique_ptr<MainWindow> main_;

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -50,14 +51,23 @@ int main(int argc, char** argv) {
     parser.process(app);
     const QStringList files = parser.positionalArguments();
 
-    mapedit::EditorApp editor({});
+    // The user's settings file: recent files and where the windows were.
+    const QSettings userSettings(QSettings::IniFormat, QSettings::UserScope, "mapedit", "mapedit");
+    mapedit::EditorApp::Options options;
+    options.settingsFile = userSettings.fileName().toStdString();
+    mapedit::EditorApp editor(options);
     mapedit::CrashRecovery recovery(editor.session(), mapedit::CrashRecovery::DefaultFolder());
     ScheduleScreenshot(editor.mainWindow());
-    // Maximised and centred; the explicit geometry also serves desktops
-    // without a window manager.
     mapedit::MainWindow& window = editor.mainWindow();
-    if (QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
+    if (editor.restoreMainWindowState()) {
+        window.show();
+    } else {
+        // Maximised and centred; the explicit geometry also serves desktops
+        // without a window manager.
+        if (QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
+        window.showMaximized();
+    }
+    editor.restorePaletteState();
     // After the first showing, as the user would open it.
     QTimer::singleShot(0, &window, [&editor, &recovery, files] {
         mapedit::RunStartupActions(editor, &recovery, files.value(0));

@@ -4,6 +4,10 @@
 #include "app/cell_move_window.h"
 #include "app/editor_app.h"
 #include "app/gui_host.h"
+#include "app/history_dock.h"
+#include "app/map_file_drop.h"
+#include "app/recent_files.h"
+#include "app/window_state.h"
 #include "app/map_view.h"
 #include "app/mouse_input.h"
 #include "app/object_browser_window.h"
@@ -72,6 +76,8 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     buildStatusBar();
     host_.setMainWindow(this);
     session_.formCreate(folder);
+    addHistoryDock();
+    new MapFileDrop(this, [this](const QString& path) { return openFile(path); });
     for (const LayerItem& item : kLayerItems)
         layerActions_[size_t(item.layer)]->setChecked(session_.layerChecked(item.layer));
     timer1_ = new QTimer(this);
@@ -116,14 +122,17 @@ void MainWindow::buildFileMenu() {
     add("Segment Map", [this] { showWindow(windows_ ? windows_->segmentWindow : nullptr); });
     add("Resize", [this] { session_.resize(); });
     file->addSeparator();
-    add("Open(&O)", [this] { session_.openMap(); });
+    add("Open(&O)", [this] { rememberFile(session_.openMap()); });
     add("Open Old Format", [this] { session_.openOldFormat(); });
-    add("Save", [this] { session_.save(); });
-    add("Save As", [this] { session_.saveAs(); });
+    add("Save", [this] { rememberFile(session_.save()); });
+    add("Save As", [this] { rememberFile(session_.saveAs()); });
     file->addSeparator();
     add("Batch Convert(Old)", [this] { batchConvertOld(); });
     file->addSeparator();
     add("Save To BMP", [this] { saveToBmp(); });
+    file->addSeparator();
+    recent_ = new RecentFiles(file->addMenu("Recent files"),
+                              [this](const QString& path) { return openFile(path); }, this);
     file->addSeparator();
     add("Exit", [this] { close(); });
 }
@@ -176,6 +185,31 @@ void MainWindow::buildShowMenu() {
             action->setChecked(session_.layerChecked(layer));
         });
     }
+}
+
+// Docks go after the specified items of the "Show(&V)" menu.
+void MainWindow::addHistoryDock() {
+    historyDock_ = new HistoryDock(session_, this);
+    addDockWidget(Qt::RightDockWidgetArea, historyDock_);
+    historyDock_->hide();
+    QMenu* show = menuBar()->actions()[4]->menu();
+    show->addSeparator();
+    show->addAction(historyDock_->toggleViewAction());
+}
+
+void MainWindow::setSettings(QSettings* settings) {
+    settings_ = settings;
+    recent_->setSettings(settings);
+}
+
+void MainWindow::rememberFile(bool done) {
+    if (done) recent_->add(QString::fromStdString(session_.doc().fileName));
+}
+
+bool MainWindow::openFile(const QString& path) {
+    const bool opened = session_.openMapFile(path.toStdString());
+    rememberFile(opened);
+    return opened;
 }
 
 QAction* MainWindow::drawTargetAction(DrawTarget target) const {
@@ -329,10 +363,13 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (session_.formCloseQuery())
-        event->accept();
-    else
+    if (!session_.formCloseQuery()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    session_.restartHistory();
+    if (settings_ && windows_) SaveWindowState(*settings_, *this, *windows_);
 }
 
 } // namespace mapedit

@@ -14,13 +14,16 @@ class QAction;
 class QActionGroup;
 class QButtonGroup;
 class QLabel;
+class QSettings;
 class QTimer;
 class QToolButton;
 
 namespace mapedit {
 
 class GuiHost;
+class HistoryDock;
 class MapView;
+class RecentFiles;
 struct AppWindows;
 
 class MainWindow : public QMainWindow {
@@ -34,6 +37,8 @@ public:
 
     // The windows made after this one, for the menu items that show them.
     void setWindows(const AppWindows* windows) { windows_ = windows; }
+    // Where recent files and window places are kept; none: nothing is kept.
+    void setSettings(QSettings* settings);
 
     void showStatus(StatusPanel panel, const std::string& text);
     // Buttons and check marks follow the session's tool state.
@@ -47,6 +52,12 @@ public:
     QTimer* timer1() const { return timer1_; }
     // The menu item with this text, searched through all menus.
     QAction* findAction(const QString& text) const;
+    HistoryDock* historyDock() const { return historyDock_; }
+    RecentFiles* recentFiles() const { return recent_; }
+
+    // Open as the menu's Open does, with the file already chosen (drops,
+    // recent files).
+    bool openFile(const QString& path);
 
     // Menu handlers that need more than one call.
     void batchConvertOld();
@@ -64,6 +75,9 @@ private:
     void buildPaletteMenu();
     void buildToolsMenu();
     void buildShowMenu();
+    void addHistoryDock();
+    // After Open or Save As: the map's file becomes the newest recent file.
+    void rememberFile(bool done);
     void buildToolBar();
     void buildStatusBar();
     void showWindow(QWidget* window);
@@ -80,6 +94,9 @@ private:
     QActionGroup* targetGroup_ = nullptr;
     std::array<QAction*, 5> layerActions_{};
     QTimer* timer1_ = nullptr;
+    HistoryDock* historyDock_ = nullptr;
+    RecentFiles* recent_ = nullptr;
+    QSettings* settings_ = nullptr;
     bool shownOnce_ = false;
     // Key preview: the last key event seen and where, so that its travel up
     // the parent chain is handled once.

@@ -1,15 +1,13 @@
 #pragma once
-// The object editor's detail grid: one row of picture cells, one column per
-// picture of an object library, with a horizontal scroll bar. Only the
-// visible columns are drawn, so a library of 65535 pictures costs nothing.
+// The object editor's detail grid: one row of 24 x 120 picture cells, one
+// column per picture of an object library, with a horizontal scroll bar.
 // Moving the current column by mouse or arrow keys reports it as a click.
 
-#include <QAbstractScrollArea>
-#include <functional>
+#include "app/picture_grid.h"
 
 namespace mapedit {
 
-class ObjectDetailGrid : public QAbstractScrollArea {
+class ObjectDetailGrid : public PictureGrid {
     Q_OBJECT
 public:
     // `selected`: the cell is the current one (drawn selected and focused).
@@ -17,16 +15,15 @@ public:
 
     explicit ObjectDetailGrid(QWidget* parent = nullptr);
 
-    void setDrawCell(DrawCell draw) { drawCell_ = std::move(draw); }
+    void setDrawCell(DrawCell draw);
     void setColumnCount(int columns);
-    int columnCount() const { return columns_; }
-    int currentColumn() const { return col_; }
+    int currentColumn() const { return currentCol(); }
     // The rectangle of a column's cell in viewport coordinates.
-    QRect cellRect(int col) const;
+    QRect cellRect(int col) const { return cellRectAt(col, 0); }
     // Moves the current column there (clamped) and reports a click.
     void clickColumn(int col);
     // Scrolls so that the current column is visible.
-    void showCurrent();
+    void showCurrent() { scrollToCurrent(); }
 
     static constexpr int kColWidth = 24;
     static constexpr int kRowHeight = 120;
@@ -36,18 +33,8 @@ signals:
     void columnClicked(int col);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void updateScrollBar();
-    static constexpr int kPitch = kColWidth + 1; // one grid line
-
-    int columns_ = 1;
-    int col_ = 0;
-    DrawCell drawCell_;
 };
 
 } // namespace mapedit

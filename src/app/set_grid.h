@@ -1,29 +1,25 @@
 #pragma once
 // The object set palette's grid: one column of 120 x 100 cells with grid
-// lines, a vertical scroll bar, and only the visible rows drawn. A click or a
-// keyboard move of the current row is reported as a click; other keys go to
-// the owner.
+// lines and a vertical scroll bar. A left click or a keyboard move of the
+// current row is reported as a click; other keys go to the owner.
 
-#include <QAbstractScrollArea>
-#include <functional>
+#include "app/picture_grid.h"
 
 namespace mapedit {
 
-class SetGrid : public QAbstractScrollArea {
+class SetGrid : public PictureGrid {
     Q_OBJECT
 public:
     using DrawCell = std::function<void(QPainter&, int row, const QRect& cell)>;
 
     explicit SetGrid(QWidget* parent = nullptr);
 
-    void setDrawCell(DrawCell draw) { drawCell_ = std::move(draw); }
+    void setDrawCell(DrawCell draw);
     void setRowCount(int rows);
-    int rowCount() const { return rows_; }
     // Moves the current row (kept on the grid) without reporting a click.
     void setCurrentRow(int row);
-    int currentRow() const { return row_; }
     // The rectangle of a row's cell in viewport coordinates.
-    QRect cellRect(int row) const;
+    QRect cellRect(int row) const { return cellRectAt(0, row); }
     // Moves the current row there (kept on the grid) and reports a click.
     void clickRow(int row);
 
@@ -37,23 +33,13 @@ signals:
     void keyPressed(int qtKey, Qt::KeyboardModifiers modifiers);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    static constexpr int kPitch = kRowHeight + kLineWidth;
     int rowAt(const QPoint& pos) const;
     void moveRow(int row);
-    void updateScrollBar();
-    void scrollToCurrent();
-    int visibleRows() const;
-
-    int rows_ = 1;
-    int row_ = 0;
-    DrawCell drawCell_;
 };
 
 } // namespace mapedit

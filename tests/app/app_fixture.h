@@ -40,7 +40,7 @@ struct AppFixture {
     template <typename Prepare>
     explicit AppFixture(Prepare prepare) {
         prepare(dir.path());
-        app = std::make_unique<EditorApp>(EditorApp::Options{dir.path().toStdString(), false});
+        app = std::make_unique<EditorApp>(EditorApp::Options{dir.path().toStdString(), false, {}});
     }
     AppFixture() : AppFixture([](const QString&) {}) {}
 

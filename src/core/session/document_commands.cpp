@@ -80,10 +80,10 @@ bool EditorSession::newMap() {
     return true;
 }
 
-bool EditorSession::openWith(bool convertOld) {
+bool EditorSession::openWith(bool convertOld, std::optional<std::string> given) {
     if (!askSave()) return false;
     if (refuseDuringSegments()) return false;
-    std::optional<std::string> chosen = host_.chooseOpenFile();
+    std::optional<std::string> chosen = given ? std::move(given) : host_.chooseOpenFile();
     if (!chosen) return false;
     return loadChosenFile(*chosen, convertOld);
 }
@@ -93,23 +93,21 @@ bool EditorSession::loadChosenFile(const std::string& chosen, bool convertOld) {
     const std::string path = resolvePath(chosen);
     FileResult loaded = LoadMapFile(path, doc_.grid, doc_.width, doc_.height);
     if (!loaded) {
+        restartHistory(); // a failed read may have emptied the grid
         host_.showError(loaded.reason);
         return false;
     }
     adoptFileName(path);
     sizeMapView();
     if (convertOld) ConvertOldCells(doc_.grid, doc_.width, doc_.height);
+    restartHistory();
     host_.repaintMap();
     return true;
 }
 
-bool EditorSession::openMap() { return openWith(false); }
-bool EditorSession::openOldFormat() { return openWith(true); }
-
-bool EditorSession::openMapFile(const std::string& path) {
-    if (refuseDuringSegments()) return false;
-    return loadChosenFile(path, false);
-}
+bool EditorSession::openMap() { return openWith(false, std::nullopt); }
+bool EditorSession::openOldFormat() { return openWith(true, std::nullopt); }
+bool EditorSession::openMapFile(const std::string& path) { return openWith(false, path); }
 
 bool EditorSession::saveAs() { return runSaveAs() == SaveOutcome::Saved; }
 
@@ -119,6 +117,7 @@ SaveOutcome EditorSession::runSaveAs() {
     std::string path = resolvePath(*chosen);
     if (!hasMapExtension(path)) path += ".map";
     FileResult saved = SaveMapFile(path, doc_.grid, doc_.width, doc_.height);
+    noteEdit("Save As"); // saving renumbers library-7 objects in the grid
     if (!saved) {
         host_.showError(saved.reason);
         return SaveOutcome::Failed;
@@ -146,6 +145,7 @@ bool EditorSession::resize() {
 
 bool EditorSession::clearEdited() {
     doc_.grid.zeroCells();
+    noteEdit("Clear Edited");
     host_.repaintMap();
     return true;
 }
@@ -167,6 +167,7 @@ bool EditorSession::batchConvertOld() {
         }
         if (!result) failures += (failures.empty() ? "" : "; ") + result.reason;
     }
+    restartHistory();
     if (failures.empty())
         host_.showMessage(kConvertDoneText);
     else

@@ -52,6 +52,7 @@ void EditorSession::resetMap() {
     if (doc_.height < 0) doc_.height = 1;
     doc_.grid.zeroCells();
     doc_.grid.zeroUndo();
+    restartHistory();
     sizeMapView();
     setStatus(StatusPanel::FileName, kUntitledText);
 }
@@ -138,11 +139,15 @@ int EditorSession::smallTileRowCount() const {
 // --- Cell move --------------------------------------------------------------
 
 bool EditorSession::cellMoveInsert(const std::string& picture, const std::string& offset) {
-    return CellMoveInsert(doc_.grid, picture, offset);
+    const bool done = CellMoveInsert(doc_.grid, picture, offset);
+    noteEdit("Cell Move");
+    return done;
 }
 
 bool EditorSession::cellMoveDelete(const std::string& picture) {
-    return CellMoveDelete(doc_.grid, picture);
+    const bool done = CellMoveDelete(doc_.grid, picture);
+    noteEdit("Cell Move");
+    return done;
 }
 
 } // namespace mapedit

@@ -11,6 +11,7 @@
 #include "core/objects/object_browser.h"
 #include "core/tools/object_placement.h"
 #include "core/objects/object_set_palette.h"
+#include "core/session/edit_history.h"
 #include "core/session/segment_project.h"
 #include "core/session/tile_flags.h"
 #include "core/tools/tool_context.h"
@@ -84,8 +85,9 @@ public:
     bool newMap();
     bool openMap();
     bool openOldFormat();
-    // Open with the file already chosen (a file named on the command line):
-    // no save prompt and no dialog; a failed load shows its reason.
+    // Open with the file already chosen (named on the command line, dropped
+    // on the window, a recent file): the save prompt and the refusal during
+    // segment editing as in Open, no dialog; a failed load shows its reason.
     bool openMapFile(const std::string& path);
     bool save();
     bool saveAs();
@@ -154,6 +156,19 @@ public:
     bool objectSetLoadClick();
     bool objectSetSaveClick();
 
+    // --- History of edits ---------------------------------------------------
+    // The window attaches a history that watches every change of the grid;
+    // scripts run without one, so nothing here changes what they do.
+    void attachHistory(EditHistory* history);
+    EditHistory* history() const { return history_; }
+    // Back to the state right after entry `serial`. This is an edit of its
+    // own: the undo snapshot first (Ctrl+Z returns to the state before the
+    // jump), MapModified, and a new entry. False when there is nothing to do.
+    bool jumpToHistory(uint64_t serial);
+    // The grid now holds another map (open, New, segment window): the
+    // history starts again from it.
+    void restartHistory();
+
     // --- State ------------------------------------------------------------
     MapDocument& doc() { return doc_; }
     const MapDocument& doc() const { return doc_; }
@@ -195,7 +210,7 @@ public:
 
 private:
     bool executeSizeDialog(int& width, int& height);
-    bool openWith(bool convertOld);
+    bool openWith(bool convertOld, std::optional<std::string> given);
     bool loadChosenFile(const std::string& chosen, bool convertOld);
     bool refuseDuringSegments();
     void setStatus(StatusPanel panel, const std::string& text);
@@ -210,9 +225,12 @@ private:
     // The Object Tile Set tool takes the palette's current set at the click.
     void putObjectSet(int col, int row);
     void setFocusAt(int col, int row);
+    // After a command that may have changed cells; col/row -1 when it has no cell.
+    void noteEdit(std::string tool, int col = -1, int row = -1);
     std::string resolvePath(const std::string& path) const;
 
     EditorHost& host_;
+    EditHistory* history_ = nullptr;
     MapDocument doc_;
     ToolState tools_;
     ViewSettings view_;

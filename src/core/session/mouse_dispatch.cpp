@@ -60,11 +60,13 @@ void EditorSession::mouseDownAtCell(MouseButton button, const ShiftState& presse
     // an edit so that the save prompt protects it.
     if (tools_.editMode == EditMode::Erase) {
         if (EraseCells(ctx, col, row, shift)) doc_.modified = true;
+        noteEdit("Erase", col, row);
         return;
     }
     if (tools_.editMode == EditMode::Attrib) {
         const int which = button == MouseButton::Left ? 0 : button == MouseButton::Right ? 1 : 2;
         if (PaintMarks(ctx, col, row, which, shift)) doc_.modified = true;
+        noteEdit("Attrib", col, row);
         return;
     }
     if (tools_.drawTarget == DrawTarget::BigTile && tools_.editMode == EditMode::Limit) {
@@ -72,6 +74,7 @@ void EditorSession::mouseDownAtCell(MouseButton button, const ShiftState& presse
         doc_.grid.saveUndo();
         FillMarks(ctx, col, row, shift);
         doc_.modified = true;
+        noteEdit("Limit", col, row);
     }
     if (button != MouseButton::Left) return;
     dispatchLeftClick(shift, col, row);
@@ -79,10 +82,11 @@ void EditorSession::mouseDownAtCell(MouseButton button, const ShiftState& presse
 
 void EditorSession::dispatchLeftClick(const ShiftState& shift, int col, int row) {
     ToolContext ctx = toolContext();
-    auto edit = [&](auto&& tool) {
+    auto edit = [&](const char* name, int c, int r, auto&& tool) {
         doc_.grid.saveUndo();
         tool();
         doc_.modified = true;
+        noteEdit(name, c, r);
     };
     const EditMode mode = tools_.editMode;
     const bool placingMode = mode == EditMode::Area || mode == EditMode::Block ||
@@ -91,33 +95,35 @@ void EditorSession::dispatchLeftClick(const ShiftState& shift, int col, int row)
     case DrawTarget::BigTile:
         if (mode == EditMode::Area) {
             const int c = (col / 4) * 4, r = (row / 4) * 4;
-            edit([&] { PaintBigArea(ctx, c, r); });
+            edit("Area", c, r, [&] { PaintBigArea(ctx, c, r); });
         } else if (mode == EditMode::Block) {
-            edit([&] { PutBigTile(ctx, col, row, shift); });
+            edit("Block", col, row, [&] { PutBigTile(ctx, col, row, shift); });
         } else if (mode == EditMode::Fill) {
             const int c = (col / 2) * 2, r = (row / 2) * 2;
             const int image = doc_.grid.getBackImage(c, r);
             tools_.fillSourceSet = image < 0 ? -1 : image / 50;
-            edit([&] { FillBigTiles(ctx, c, r); });
+            edit("Fill", c, r, [&] { FillBigTiles(ctx, c, r); });
         }
         break;
     case DrawTarget::SmallTile:
-        if (mode == EditMode::Area) edit([&] { PaintSmallArea(ctx, col, row); });
+        if (mode == EditMode::Area)
+            edit("Small Tile", col, row, [&] { PaintSmallArea(ctx, col, row); });
         break;
     case DrawTarget::Unnamed2:
         break;
     case DrawTarget::Object:
-        if (placingMode) edit([&] { putObjectAt(col, row, shift); });
+        if (placingMode) edit("Object", col, row, [&] { putObjectAt(col, row, shift); });
         break;
     case DrawTarget::ObjectSet:
-        if (placingMode) edit([&] { putObjectSet(col, row); });
+        if (placingMode) edit("Object Tile Set", col, row, [&] { putObjectSet(col, row); });
         break;
     case DrawTarget::Light:
         if (placingMode)
-            edit([&] { shift.alt ? EditLightAt(ctx, col, row) : SetLightAt(ctx, col, row); });
+            edit("Light Effect", col, row,
+                 [&] { shift.alt ? EditLightAt(ctx, col, row) : SetLightAt(ctx, col, row); });
         break;
     case DrawTarget::Door:
-        if (placingMode) edit([&] { EditDoorAt(ctx, col, row); });
+        if (placingMode) edit("Update Door", col, row, [&] { EditDoorAt(ctx, col, row); });
         break;
     }
 }
@@ -130,12 +136,18 @@ void EditorSession::mouseMoveAtCell(const ShiftState& shift, int col, int row) {
         int which = 2;
         if (shift.left) which = 0;
         if (shift.right) which = 1;
-        if (PaintMarks(ctx, col, row, which, shift)) doc_.modified = true;
+        if (PaintMarks(ctx, col, row, which, shift)) {
+            doc_.modified = true;
+            noteEdit("Attrib", col, row);
+        }
         return;
     }
     int shownCol = col, shownRow = row;
     if (mode == EditMode::Erase) {
-        if (shift.left && EraseCells(ctx, col, row, shift)) doc_.modified = true;
+        if (shift.left && EraseCells(ctx, col, row, shift)) {
+            doc_.modified = true;
+            noteEdit("Erase", col, row);
+        }
     } else if (tools_.drawTarget == DrawTarget::BigTile) {
         if (mode == EditMode::Area) {
             shownCol = (col / 4) * 4;
@@ -150,6 +162,7 @@ void EditorSession::mouseMoveAtCell(const ShiftState& shift, int col, int row) {
         doc_.grid.saveUndo();
         PaintSmallArea(ctx, col, row);
         doc_.modified = true;
+        noteEdit("Small Tile", col, row);
     }
     int c = shownCol, r = shownRow;
     if (doc_.segmentEditing) {
@@ -179,6 +192,7 @@ void EditorSession::formKeyDown(int key, const ShiftState& shift) {
 
 void EditorSession::undo() {
     doc_.grid.restoreUndo();
+    noteEdit("Undo");
     host_.repaintMap();
 }
 

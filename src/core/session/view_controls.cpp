@@ -108,6 +108,7 @@ void EditorSession::mapScroll() {
     host_.askShift(dx, dy);
     shiftMap(ParseIntDef(dx, 0), ParseIntDef(dy, 0));
     doc_.modified = true; // a shift is an edit like any other: the save prompt guards it
+    noteEdit("Map Scroll");
     host_.repaintMap();
 }
 

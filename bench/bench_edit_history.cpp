@@ -1,0 +1,98 @@
+// The history of edits on a full 999 x 999 map: the bookkeeping after one
+// Area click (the column compare, against a memcmp of the whole grid as the
+// floor) and a jump back over 100 Area clicks spread over the map.
+
+#include "core/session/editor_session.h"
+#include "core/tools/big_tile_painter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace mapedit;
+
+namespace {
+
+struct FullMapSession {
+    EditorHost host;
+    std::unique_ptr<EditorSession> session = std::make_unique<EditorSession>(host);
+    FullMapSession() {
+        session->formCreate("/nonexistent-folder");
+        session->doc().width = session->doc().height = 999;
+        session->tools().curTileSet = 3;
+        session->drawTargetItemClicked(DrawTarget::BigTile);
+        session->setEditMode(EditMode::Area);
+    }
+    void areaClick(int i) {
+        // Spread over the whole map so that the clicks change many columns.
+        const int col = (i * 37) % 996, row = (i * 53) % 996;
+        session->mouseDownAtCell(MouseButton::Left, {}, col, row);
+    }
+};
+
+// The floor: one memcmp over two whole grids that are equal.
+void BM_MemcmpWholeGrid(benchmark::State& state) {
+    MapGrid grid;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::memcmp(grid.cells(), grid.undoCells(), kGridBytes));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kGridBytes));
+}
+BENCHMARK(BM_MemcmpWholeGrid)->Unit(benchmark::kMillisecond);
+
+// The same floor measured as the history meets it: right after an Area click
+// (whose undo snapshot has just run through the cache), against a second copy.
+void BM_MemcmpWholeGridAfterAreaClick(benchmark::State& state) {
+    FullMapSession map;
+    std::unique_ptr<MapCell[]> copy(new MapCell[kGridCells]());
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        map.areaClick(i++);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(std::memcmp(map.session->doc().grid.cells(), copy.get(), kGridBytes));
+    }
+}
+BENCHMARK(BM_MemcmpWholeGridAfterAreaClick)->Unit(benchmark::kMillisecond);
+
+// What the history adds to one Area click: compare, keep the changed columns.
+void BM_HistoryAfterAreaClick(benchmark::State& state) {
+    FullMapSession map;
+    EditHistory history;
+    history.reset(map.session->doc().grid.cells());
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        map.areaClick(i++);
+        state.ResumeTiming();
+        history.record(map.session->doc().grid.cells(), EditNote{"Area", 0, 0, {}});
+    }
+    state.counters["columns"] = double(history.entries().back().columns.size());
+}
+BENCHMARK(BM_HistoryAfterAreaClick)->Unit(benchmark::kMillisecond);
+
+// The whole jump as a click on the oldest of 101 entries does it: the undo
+// snapshot, the columns written back and the new entry.
+void BM_JumpBackOver100AreaClicks(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        FullMapSession map;
+        EditHistory history;
+        map.session->attachHistory(&history);
+        for (int i = 0; i <= 100; ++i) map.areaClick(i);
+        const uint64_t oldest = history.entries().front().serial;
+        state.ResumeTiming();
+        map.session->jumpToHistory(oldest);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        state.counters["columns"] = double(history.entries().back().columns.size());
+        map.session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_JumpBackOver100AreaClicks)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+#pragma once
+// The "History" dock: every edit of the open map, newest at the bottom. A
+// click on an entry brings the map back to the state right after it (an edit
+// of its own, which Ctrl+Z takes back). The dock owns the history and attaches
+// it to the session for as long as it lives.
+
+#include "core/session/edit_history.h"
+
+#include <QDockWidget>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace mapedit {
+
+class EditorSession;
+
+class HistoryDock : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit HistoryDock(EditorSession& session, QWidget* parent = nullptr);
+    ~HistoryDock() override;
+
+    QTreeWidget* list() const { return list_; }
+    EditHistory& history() { return history_; }
+
+private:
+    // Brings the list in step with the history: drops the rows of entries
+    // that are gone, appends the new ones.
+    void sync();
+    QTreeWidgetItem* makeItem(const EditHistory::Entry& entry) const;
+    void entryClicked(QTreeWidgetItem* item);
+
+    EditorSession& session_;
+    EditHistory history_;
+    QTreeWidget* list_ = nullptr;
+};
+
+} // namespace mapedit

@@ -1,0 +1,127 @@
+#include "core/session/edit_history.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace mapedit;
+
+namespace {
+
+struct Grid {
+    std::unique_ptr<MapCell[]> cells{new MapCell[kGridCells]()};
+    MapCell& at(int x, int y) { return cells[size_t(x) * kGridSize + size_t(y)]; }
+};
+
+// The edits below touch only the top rows, so these rows of every column
+// describe a whole state.
+constexpr int kRows = 4;
+std::vector<uint8_t> topRows(Grid& g) {
+    std::vector<uint8_t> out;
+    for (int x = 0; x < kGridSize; ++x) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&g.at(x, 0));
+        out.insert(out.end(), p, p + kRows * sizeof(MapCell));
+    }
+    return out;
+}
+
+EditNote note(const char* tool, int col = 0, int row = 0) { return EditNote{tool, col, row, {}}; }
+
+} // namespace
+
+TEST(EditHistory, RecordKeepsOnlyTheChangedColumnsAsTheyWereBefore) {
+    Grid g;
+    g.at(3, 9).light = 1;
+    EditHistory h;
+    int changes = 0;
+    h.changed = [&] { ++changes; };
+    h.reset(g.cells.get());
+    EXPECT_FALSE(h.record(g.cells.get(), note("Area"))) << "nothing changed";
+    EXPECT_TRUE(h.entries().empty());
+
+    g.at(3, 9).light = 2;
+    g.at(1010, 1010).backTile = 7; // the last cell of the grid counts too
+    g.at(700, 0).door = 1;
+    ASSERT_TRUE(h.record(g.cells.get(), note("Block", 3, 9)));
+    ASSERT_EQ(h.entries().size(), 1u);
+    const EditHistory::Entry& e = h.entries().front();
+    EXPECT_EQ(e.columns, (std::vector<uint16_t>{3, 700, 1010}));
+    EXPECT_EQ(e.note.tool, "Block");
+    EXPECT_EQ(e.before[9].light, 1);                                  // column 3, row 9
+    EXPECT_EQ(e.before[kGridSize].door, 0);                           // column 700
+    EXPECT_EQ(e.before[2 * kGridSize + 1010].backTile, 0);            // column 1010
+    EXPECT_EQ(h.bytesUsed(), e.bytes());
+    EXPECT_GE(changes, 2);
+
+    EXPECT_FALSE(h.record(g.cells.get(), note("Area"))) << "compared with the newest state";
+}
+
+TEST(EditHistory, RestoreAfterRebuildsEveryKeptState) {
+    Grid g;
+    EditHistory h;
+    h.reset(g.cells.get());
+    std::mt19937 gen(12);
+    std::vector<std::vector<uint8_t>> states; // states[i]: after entry serial i + 1
+    for (int step = 0; step < 30; ++step) {
+        const int touched = 1 + int(gen() % 5);
+        for (int i = 0; i < touched; ++i) {
+            const int x = step % 7 == 0 ? (i % 2 ? 0 : kGridSize - 1) : int(gen() % kGridSize);
+            g.at(x, int(gen() % kRows)).middleTile = uint16_t(1 + gen() % 1000);
+        }
+        ASSERT_TRUE(h.record(g.cells.get(), note("Area")));
+        states.push_back(topRows(g));
+    }
+    for (size_t i = 0; i < states.size(); ++i) {
+        Grid copy;
+        std::memcpy(static_cast<void*>(copy.cells.get()), g.cells.get(), kGridBytes);
+        ASSERT_TRUE(h.restoreAfter(h.entries()[i].serial, copy.cells.get()));
+        EXPECT_EQ(topRows(copy), states[i]) << "after entry " << i + 1;
+    }
+    EXPECT_FALSE(h.restoreAfter(999, g.cells.get()));
+}
+
+TEST(EditHistory, BudgetDropsOldestEntriesFirst) {
+    Grid g;
+    EditHistory h;
+    h.reset(g.cells.get());
+    const size_t oneColumn = EditHistory::kColumnBytes + sizeof(uint16_t);
+    h.setBudget(3 * oneColumn);
+    for (int x = 0; x < 3; ++x) {
+        g.at(x, 0).light = 1;
+        h.record(g.cells.get(), note("Light Effect", x, 0));
+    }
+    ASSERT_EQ(h.entries().size(), 3u);
+    g.at(10, 0).light = 1;
+    g.at(11, 0).light = 1; // a two-column entry pushes out the two oldest
+    h.record(g.cells.get(), note("Area"));
+    ASSERT_EQ(h.entries().size(), 2u);
+    EXPECT_EQ(h.entries().front().serial, 3u);
+    EXPECT_LE(h.bytesUsed(), h.budget());
+    EXPECT_EQ(h.find(1), nullptr);
+    EXPECT_FALSE(h.restoreAfter(2, g.cells.get()));
+
+    int changes = 0;
+    h.changed = [&] { ++changes; };
+    h.setBudget(oneColumn); // lowering the budget drops at once
+    EXPECT_TRUE(h.entries().empty());
+    EXPECT_EQ(h.bytesUsed(), 0u);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(EditHistory, ResetForgetsEntriesButNotTheNumbering) {
+    Grid g;
+    EditHistory h;
+    h.reset(g.cells.get());
+    g.at(5, 5).light = 3;
+    h.record(g.cells.get(), note("Light Effect"));
+    h.reset(g.cells.get());
+    EXPECT_TRUE(h.entries().empty());
+    EXPECT_EQ(h.bytesUsed(), 0u);
+    EXPECT_FALSE(h.record(g.cells.get(), note("Area"))) << "the reset grid is the new start";
+    g.at(5, 5).light = 4;
+    h.record(g.cells.get(), note("Light Effect"));
+    EXPECT_EQ(h.entries().front().serial, 2u);
+}

@@ -1,0 +1,190 @@
+#include "core/map/map_file.h"
+#include "core/session/editor_session.h"
+#include "core/util/random.h"
+#include "recording_host.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace mapedit;
+using test::RecordingHost;
+
+namespace {
+
+std::vector<MapCell> copyOf(const MapCell* cells) { return {cells, cells + kGridCells}; }
+bool same(const MapCell* cells, const std::vector<MapCell>& state) {
+    return std::memcmp(cells, state.data(), kGridBytes) == 0;
+}
+
+struct Editor {
+    explicit Editor(const std::string& folder, bool withHistory) {
+        session.formCreate(folder);
+        session.formShow();
+        session.palettes().tileSetCount = 10;
+        session.palettes().smallSetCount = 10;
+        if (withHistory) session.attachHistory(&history);
+    }
+    void click(int col, int row, MouseButton b = MouseButton::Left, ShiftState s = {}) {
+        session.mouseDownAtCell(b, s, col, row);
+    }
+    void areaClick(int col, int row) {
+        session.drawTargetItemClicked(DrawTarget::BigTile);
+        session.setEditMode(EditMode::Area);
+        click(col, row);
+    }
+    const MapCell* cells() { return session.doc().grid.cells(); }
+    std::vector<std::string> tools() const {
+        std::vector<std::string> out;
+        for (const auto& e : history.entries()) out.push_back(e.note.tool);
+        return out;
+    }
+
+    RecordingHost host;
+    EditHistory history;
+    EditorSession session{host};
+};
+
+class HistorySession : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    Editor ed{dir.path().string(), true};
+};
+
+struct HistoryCase {
+    const char* name;
+    std::function<void(Editor&)> act;
+    const char* tool;
+    int col, row;
+};
+
+} // namespace
+
+class HistoryEntryKinds : public ::testing::TestWithParam<HistoryCase> {};
+
+TEST_P(HistoryEntryKinds, EachChangeOfTheGridIsOneEntry) {
+    test::TempDir dir;
+    Editor ed(dir.path().string(), true);
+    ed.session.doc().grid.at(20, 20).frontObject = 9;
+    ed.session.restartHistory();
+    GetParam().act(ed);
+    ASSERT_EQ(ed.history.entries().size(), 1u);
+    const EditNote& n = ed.history.entries().back().note;
+    EXPECT_EQ(n.tool, GetParam().tool);
+    EXPECT_EQ(n.col, GetParam().col);
+    EXPECT_EQ(n.row, GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, HistoryEntryKinds,
+    ::testing::Values(
+        HistoryCase{"AreaAtSnappedCell", [](Editor& e) { e.areaClick(7, 6); }, "Area", 4, 4},
+        HistoryCase{"Erase", [](Editor& e) {
+                     e.session.setEditMode(EditMode::Erase);
+                     e.click(20, 20);
+                 }, "Erase", 20, 20},
+        HistoryCase{"AttribDrag", [](Editor& e) {
+                     e.session.setEditMode(EditMode::Attrib);
+                     e.session.mouseMoveAtCell(ShiftState{.left = true}, 2, 3);
+                 }, "Attrib", 2, 3},
+        HistoryCase{"Undo", [](Editor& e) {
+                     e.session.doc().grid.undoCells()[0].light = 5;
+                     e.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true});
+                 }, "Undo", -1, -1},
+        HistoryCase{"ClearEdited", [](Editor& e) { e.session.clearEdited(); }, "Clear Edited", -1, -1},
+        HistoryCase{"MapScroll", [](Editor& e) {
+                     e.host.shiftX = "3";
+                     e.session.mapScroll();
+                 }, "Map Scroll", -1, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistorySession, ClicksThatChangeNothingAddNoEntry) {
+    ed.session.setEditMode(EditMode::Area);
+    ed.click(5, 5, MouseButton::Right);
+    ed.session.setEditMode(EditMode::Erase);
+    ed.click(50, 50);
+    ed.session.setEditMode(EditMode::Attrib);
+    ed.session.mouseMoveAtCell({}, 1, 1);
+    EXPECT_TRUE(ed.history.entries().empty());
+}
+
+TEST_F(HistorySession, JumpIsAnEditThatCtrlZTakesBack) {
+    ed.areaClick(0, 0);
+    const auto afterFirst = copyOf(ed.cells());
+    ed.areaClick(8, 0);
+    ed.areaClick(0, 8);
+    const auto afterThird = copyOf(ed.cells());
+    ed.session.doc().modified = false;
+    const int repaints = ed.host.repaints;
+
+    ASSERT_TRUE(ed.session.jumpToHistory(ed.history.entries().front().serial));
+    EXPECT_TRUE(same(ed.cells(), afterFirst));
+    EXPECT_TRUE(same(ed.session.doc().grid.undoCells(), afterThird)) << "snapshot before the jump";
+    EXPECT_TRUE(ed.session.doc().modified);
+    EXPECT_EQ(ed.host.repaints, repaints + 1);
+    EXPECT_EQ(ed.tools(), (std::vector<std::string>{"Area", "Area", "Area", "Back to #1"}));
+
+    ed.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true});
+    EXPECT_TRUE(same(ed.cells(), afterThird));
+    ed.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true});
+    EXPECT_TRUE(same(ed.cells(), afterThird)) << "one step of undo, as always";
+
+    // Every entry stays reachable, also the jump and the state it left.
+    ASSERT_TRUE(ed.session.jumpToHistory(4));
+    EXPECT_TRUE(same(ed.cells(), afterFirst));
+    EXPECT_FALSE(ed.session.jumpToHistory(ed.history.entries().back().serial)) << "already there";
+    EXPECT_FALSE(ed.session.jumpToHistory(999));
+}
+
+TEST_F(HistorySession, NewOpenAndSegmentLoadsStartAgain) {
+    ed.areaClick(0, 0);
+    ed.host.mapSize = {{"50", "50"}};
+    ed.session.doc().modified = false;
+    ASSERT_TRUE(ed.session.newMap());
+    EXPECT_TRUE(ed.history.entries().empty());
+
+    ed.areaClick(0, 0);
+    ASSERT_TRUE(SaveMapFile(dir.file("a.map"), ed.session.doc().grid, 50, 50));
+    ed.areaClick(8, 8);
+    ed.session.doc().modified = false;
+    ed.host.openFile = dir.file("a.map");
+    ASSERT_TRUE(ed.session.openMap());
+    EXPECT_TRUE(ed.history.entries().empty());
+    ed.areaClick(8, 8);
+    ASSERT_EQ(ed.history.entries().size(), 1u) << "compared with the opened map";
+}
+
+// Scripts run without a history; the window runs with one. Both must leave
+// the same grid, undo copy and MapModified after the same clicks, since the
+// history only watches (and draws nothing from the random generator).
+TEST(HistoryObservesOnly, SameEditsGiveTheSameMapWithOrWithoutHistory) {
+    test::TempDir dir;
+    std::vector<std::vector<MapCell>> results;
+    std::vector<uint32_t> seeds;
+    for (bool withHistory : {false, true}) {
+        ResetRandom();
+        Editor ed(dir.path().string(), withHistory);
+        ed.areaClick(4, 4);
+        ed.session.setEditMode(EditMode::Fill);
+        ed.click(30, 30);
+        ed.session.drawTargetItemClicked(DrawTarget::SmallTile);
+        ed.session.setEditMode(EditMode::Area);
+        ed.session.mouseMoveAtCell(ShiftState{.ctrl = true, .left = true}, 12, 12);
+        ed.session.setEditMode(EditMode::Erase);
+        ed.click(5, 5, MouseButton::Left, ShiftState{.shift = true});
+        ed.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true});
+        ed.areaClick(16, 0);
+        results.push_back(copyOf(ed.cells()));
+        results.push_back(copyOf(ed.session.doc().grid.undoCells()));
+        EXPECT_TRUE(ed.session.doc().modified);
+        seeds.push_back(RandomSeed());
+    }
+    EXPECT_EQ(seeds[0], seeds[1]) << "the same number of random draws";
+    EXPECT_TRUE(same(results[0].data(), results[2])) << "grid";
+    EXPECT_TRUE(same(results[1].data(), results[3])) << "undo copy";
+}
