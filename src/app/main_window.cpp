@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "app/cell_inspector_dock.h"
 #include "app/cell_move_window.h"
 #include "app/editor_app.h"
 #include "app/gui_host.h"
@@ -8,6 +9,7 @@
 #include "app/mouse_input.h"
 #include "app/object_browser_window.h"
 #include "app/object_editor_window.h"
+#include "app/overview_dock.h"
 #include "app/render_bridge.h"
 #include "app/segment_window.h"
 #include "app/small_tile_palette.h"
@@ -69,6 +71,7 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     buildMenus();
     buildToolBar();
     buildStatusBar();
+    addNavigationDocks();
     host_.setMainWindow(this);
     session_.formCreate(folder);
     for (const LayerItem& item : kLayerItems)
@@ -175,6 +178,17 @@ void MainWindow::buildShowMenu() {
             action->setChecked(session_.layerChecked(layer));
         });
     }
+}
+
+void MainWindow::addNavigationDocks() {
+    overviewDock_ = new OverviewDock(session_, *mapView_, this);
+    cellInspectorDock_ = new CellInspectorDock(session_, *mapView_, this);
+    addDockWidget(Qt::RightDockWidgetArea, overviewDock_);
+    addDockWidget(Qt::RightDockWidgetArea, cellInspectorDock_);
+    QMenu* show = findAction("Show(&V)")->menu();
+    show->addSeparator();
+    show->addAction(overviewDock_->toggleViewAction());
+    show->addAction(cellInspectorDock_->toggleViewAction());
 }
 
 QAction* MainWindow::drawTargetAction(DrawTarget target) const {

@@ -73,7 +73,8 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
              QStringList({"Big Tile", "Object", "Object Tile Set", "Small Tile", "Light Effect",
                           "Update Door", "-", "Map Scroll", "-", "Cell Move"}));
     QCOMPARE(MenuTexts(menus[4]->menu()), QStringList({"Backround Tile", "Middle Tile", "Objects",
-                                                       "Attrib Marks", "-", "Transparency"}));
+                                                       "Attrib Marks", "-", "Transparency", "-",
+                                                       "Overview", "Cell Inspector"}));
     QCOMPARE(MenuTexts(menus[5]->menu()), QStringList({"View Normal Size"}));
     QCOMPARE(MenuTexts(menus[6]->menu()), QStringList({"About(&A)"}));
 }
