@@ -15,9 +15,10 @@ namespace mapedit {
 class OverviewDock::Picture : public QWidget {
 public:
     explicit Picture(OverviewDock& dock) : QWidget(&dock), dock_(dock) {
-        setMinimumSize(120, 90);
+        setMinimumSize(160, 120);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
+    QSize sizeHint() const override { return {280, 220}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -30,8 +31,14 @@ protected:
         if (area.size() == QSizeF(image.size())) {
             painter.drawImage(area.topLeft(), image);
         } else {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(area, image);
+            // Too large even at the smallest seamless scale: shown smoothed,
+            // scaled again only when the picture or the size changed.
+            const QSize size = area.size().toSize();
+            if (shrunkKey_ != image.cacheKey() || shrunk_.size() != size) {
+                shrunk_ = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                shrunkKey_ = image.cacheKey();
+            }
+            painter.drawImage(area.topLeft(), shrunk_);
         }
         dock_.paintSegments(painter);
         painter.setPen(QPen(Qt::red, 1));
@@ -48,6 +55,8 @@ protected:
 
 private:
     OverviewDock& dock_;
+    QImage shrunk_;
+    qint64 shrunkKey_ = 0;
 };
 
 OverviewDock::OverviewDock(EditorSession& session, MapView& view, QWidget* parent)

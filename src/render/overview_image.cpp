@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace mapedit {
 namespace {
@@ -35,9 +36,9 @@ OverviewImage::OverviewImage(const MapDocument& doc, LibrarySet& libraries) : do
 OverviewImage::~OverviewImage() = default;
 
 int OverviewImage::divisorToFit(int mapWidth, int mapHeight, QSize area) {
-    for (int d = kExportDivisor; d < kLargestDivisor; ++d)
+    for (int d : kSeamlessDivisors)
         if ((mapWidth * 48) / d <= area.width() && (mapHeight * 32) / d <= area.height()) return d;
-    return kLargestDivisor;
+    return std::end(kSeamlessDivisors)[-1];
 }
 
 void OverviewImage::setDivisor(int divisor) {

@@ -34,12 +34,15 @@ class OverviewImage {
 public:
     static constexpr int kLargestDivisor = 48;  // a cell one pixel wide
     static constexpr int kExportDivisor = 8;    // the export's 6 x 4 pixels a cell
+    // The divisors at which a 96 x 64 big tile scales to whole pixels and
+    // lands on whole pixels, so that neighbouring tiles meet without seams.
+    static constexpr int kSeamlessDivisors[] = {8, 16, 32};
 
     OverviewImage(const MapDocument& doc, LibrarySet& libraries);
     ~OverviewImage();
 
-    // The smallest divisor from 8 to 48 at which the map fits `area` (48 when
-    // none does).
+    // The smallest seamless divisor at which the map fits `area` (the largest
+    // of them when none does; the picture is then shown scaled down).
     static int divisorToFit(int mapWidth, int mapHeight, QSize area);
     // Takes effect at the next rebuild().
     void setDivisor(int divisor);

@@ -150,10 +150,10 @@ private slots:
         QTest::addColumn<QSize>("area");
         QTest::addColumn<int>("divisor");
         QTest::newRow("room for 6 x 4") << QSize(40, 30) << QSize(240, 120) << 8;
-        QTest::newRow("one pixel short") << QSize(40, 30) << QSize(239, 120) << 9;
-        QTest::newRow("height decides") << QSize(40, 30) << QSize(500, 60) << 16;
-        QTest::newRow("999 in 300") << QSize(999, 999) << QSize(300, 300) << 48;
-        QTest::newRow("nothing fits") << QSize(999, 999) << QSize(10, 10) << 48;
+        QTest::newRow("one pixel short") << QSize(40, 30) << QSize(239, 120) << 16;
+        QTest::newRow("height decides") << QSize(40, 30) << QSize(500, 59) << 32;
+        QTest::newRow("999 in 1500") << QSize(999, 999) << QSize(1500, 1000) << 32;
+        QTest::newRow("nothing fits") << QSize(999, 999) << QSize(10, 10) << 32;
     }
     void divisorToFit() {
         QFETCH(QSize, map);
