@@ -41,6 +41,7 @@ void BM_OverviewRebuild(benchmark::State& state) {
     World& w = world();
     OverviewImage overview(w.doc, w.libraries);
     overview.setDivisor(OverviewImage::kExportDivisor);
+    overview.rebuild(); // pictures scaled once, as after the first showing
     for (auto _ : state) overview.rebuild();
 }
 

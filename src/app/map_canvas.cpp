@@ -54,10 +54,10 @@ void MapCanvas::redrawObject(int x, int y) {
 }
 
 QRegion MapCanvas::scrollTo(int x, int y) {
-    prepare();
-    ViewGeometry to = renderer_->geometry();
-    to.scrollX = x;
-    to.scrollY = y;
+    // From the geometry the picture was last drawn with; a window or paint box
+    // of another size since then means drawing it all.
+    const ViewGeometry to{x, y, windowSize_.width(), windowSize_.height(), session_.paintBoxWidth(),
+                          session_.paintBoxHeight()};
     const QRegion painted = ScrollViewPicture(image_, *renderer_, to);
     setOrigin(x, y);
     return painted;

@@ -72,8 +72,7 @@ OverviewDock::OverviewDock(EditorSession& session, MapView& view, QWidget* paren
         picture_->update();
     });
     connect(&view_, &MapView::mapRepaintRequested, this, [this] {
-        overview_->mapChanged();
-        fitToWidget();
+        comparePending_ = true;
         picture_->update();
     });
     connect(&view_, &MapView::viewMoved, picture_, qOverload<>(&QWidget::update));
@@ -90,6 +89,8 @@ void OverviewDock::fitToWidget() {
 }
 
 void OverviewDock::refresh() {
+    if (comparePending_) overview_->mapChanged();
+    comparePending_ = false;
     fitToWidget();
     overview_->flush();
 }

@@ -49,6 +49,9 @@ private:
     MapView& view_;
     std::unique_ptr<OverviewImage> overview_;
     Picture* picture_ = nullptr;
+    // A full repaint was asked for: compare the grid at the next showing
+    // (once for any number of requests, and not at all while hidden).
+    bool comparePending_ = false;
 };
 
 } // namespace mapedit

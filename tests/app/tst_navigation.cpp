@@ -101,6 +101,7 @@ private slots:
     void scrolledCanvasIsAFreshFullRepaint();
     void overviewClickAndDragMoveTheView();
     void overviewFollowsEditsAndUndo();
+    void overviewMarksTheNineSegments();
     void inspectorShowsTheCellUnderTheMouse();
     void dockVisibilityIsRemembered();
 };
@@ -256,6 +257,36 @@ void TestNavigation::overviewFollowsEditsAndUndo() {
     QCOMPARE(grid.getBackImage(40, 40), (40 * 7 + 40 * 13) % 23);
     dock->refresh();
     QCOMPARE(dock->overview().image(), FreshOverview(f, divisor));
+}
+
+void TestNavigation::overviewMarksTheNineSegments() {
+    AppFixture f;
+    f.window().overviewDock()->toggleViewAction()->trigger();
+    f.show(1000, 700);
+    OverviewDock* dock = f.window().overviewDock();
+    // What loading a segment window leaves: 120 x 120 cells, nine names.
+    EditorSession& s = f.session();
+    s.doc().segmentEditing = true;
+    s.doc().width = s.doc().height = 120;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) s.segments().windowNames[i][j] = "A10" + std::to_string(j) + "10" + std::to_string(i);
+    s.sizeMapView();
+    f.window().mapView()->repaintMap();
+    dock->refresh();
+    QCOMPARE(dock->overview().image().size(), QSize(120 * 48 / dock->overview().divisor(), 120 * 32 / dock->overview().divisor()));
+    const QImage shown = dock->pictureWidget()->grab().toImage();
+    // The border between the first and second segment column, half way down.
+    const QRectF area = dock->mapArea();
+    const QPoint border(qRound(area.left() + area.width() / 3), qRound(area.top() + area.height() / 6));
+    const auto borderNear = [&](const QImage& image) { // the line may round to a neighbouring column
+        for (int dx = -1; dx <= 1; ++dx)
+            if (QColor(image.pixel(border + QPoint(dx, 0))) == QColor(255, 200, 0)) return true;
+        return false;
+    };
+    QVERIFY(borderNear(shown));
+    // Leaving segment editing leaves the map plain.
+    s.doc().segmentEditing = false;
+    QVERIFY(!borderNear(dock->pictureWidget()->grab().toImage()));
 }
 
 void TestNavigation::inspectorShowsTheCellUnderTheMouse() {
