@@ -1,6 +1,7 @@
 #include "app/map_view.h"
 
 #include "app/mouse_input.h"
+#include "core/util/zoom_math.h"
 
 #include <algorithm>
 
@@ -20,8 +21,8 @@ MapView::MapView(EditorSession& session, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     // Until the first zoom sets them: four cells, as every zoom does.
-    const double zoom = session_.view().zoomRate;
-    setScrollSteps(qRound(192 * zoom), qRound(128 * zoom));
+    const long double zoom = session_.view().zoomRate;
+    setScrollSteps(int(RoundHalfEven(192 * zoom)), int(RoundHalfEven(128 * zoom)));
 }
 
 int MapView::scrollX() const { return horizontalScrollBar()->value(); }
