@@ -73,17 +73,17 @@ void MapView::requestFullRepaint() {
     viewport()->update();
 }
 
-void MapView::repaintMap() {
-    paintAll();
-    emit mapRepaintRequested();
-}
-
-void MapView::paintAll() {
+void MapView::renderAll() {
     syncCanvas();
     shownCursors_.clear();
     canvas_.repaintAll();
     fullRepaintPending_ = false;
+}
+
+void MapView::repaintMap() {
+    renderAll();
     viewport()->update();
+    emit mapRepaintRequested();
 }
 
 void MapView::redrawCells(int x0, int y0, int w, int h) {
@@ -123,7 +123,9 @@ void MapView::eraseCursor() {
 }
 
 void MapView::paintEvent(QPaintEvent* event) {
-    if (fullRepaintPending_) paintAll();
+    // Drawn into the canvas that this paint event shows; asking for another
+    // update from here would paint everything twice.
+    if (fullRepaintPending_) renderAll();
     QPainter painter(viewport());
     const QRect area = event->rect();
     painter.fillRect(area, palette().brush(QPalette::Dark));

@@ -63,8 +63,8 @@ protected:
 private:
     void updateScrollBars();
     void syncCanvas();
-    void paintAll();
     void requestFullRepaint();
+    void renderAll(); // every layer into the canvas, without showing it
     void eraseCursor();
     void zoomByWheel(QWheelEvent* event);
     void scrollByWheel(QWheelEvent* event);

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     using namespace mapedit::cli;
     if (command == "info" && args.size() == 1) return RunInfo(args[0], std::cout, std::cerr);
-    if (command == "convert-old" && !args.empty()) return RunConvertOld(args, std::cout);
+    if (command == "convert-old" && !args.empty()) return RunConvertOld(args, std::cout, std::cerr);
     if (command == "export") return RunExport(argc, argv, args);
     if (command == "run") return RunScript(argc, argv, args);
     usage();

@@ -1,10 +1,9 @@
 #include "render/map_export.h"
 
 #include "render/draw_zoom.h"
+#include "render/image_file.h"
 
 #include <QPainter>
-#include <QSaveFile>
-#include <QImageWriter>
 
 #include <algorithm>
 
@@ -20,6 +19,7 @@ QImage RenderMapPicture(const MapDocument& doc, LibrarySet& libraries) {
     const int width = (doc.width * 48) / 8, height = (doc.height * 32) / 8;
     if (width <= 0 || height <= 0) return {};
     QImage picture(width, height, QImage::Format_RGB32);
+    if (picture.isNull()) return {}; // larger than memory allows
     picture.fill(Qt::white);
     QPainter p(&picture);
     const MapGrid& grid = doc.grid;
@@ -51,16 +51,7 @@ FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const s
     const QImage picture = RenderMapPicture(doc, libraries);
     if (picture.isNull()) return FileResult::failure(path + ": the map has no cells");
 
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return FileResult::failure(path + ": " + file.errorString().toStdString());
-    QImageWriter writer(&file, format);
-    if (!writer.write(picture)) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        file.cancelWriting();
-        return FileResult::failure(path + ": " + why.toStdString());
-    }
-    if (!file.commit()) return FileResult::failure(path + ": " + file.errorString().toStdString());
-    return FileResult::success();
+    return SaveImageFile(picture, path, format);
 }
 
 } // namespace mapedit
