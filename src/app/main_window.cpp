@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "app/cell_inspector_dock.h"
 #include "app/cell_move_window.h"
 #include "app/editor_app.h"
 #include "app/gui_host.h"
@@ -12,6 +13,7 @@
 #include "app/mouse_input.h"
 #include "app/object_browser_window.h"
 #include "app/object_editor_window.h"
+#include "app/overview_dock.h"
 #include "app/render_bridge.h"
 #include "app/segment_window.h"
 #include "app/small_tile_palette.h"
@@ -74,6 +76,7 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     buildMenus();
     buildToolBar();
     buildStatusBar();
+    addNavigationDocks();
     host_.setMainWindow(this);
     session_.formCreate(folder);
     addHistoryDock();
@@ -192,9 +195,8 @@ void MainWindow::addHistoryDock() {
     historyDock_ = new HistoryDock(session_, this);
     addDockWidget(Qt::RightDockWidgetArea, historyDock_);
     historyDock_->hide();
-    QMenu* show = menuBar()->actions()[4]->menu();
-    show->addSeparator();
-    show->addAction(historyDock_->toggleViewAction());
+    // In the group the navigation docks opened after the specified items.
+    findAction("Show(&V)")->menu()->addAction(historyDock_->toggleViewAction());
 }
 
 void MainWindow::setSettings(QSettings* settings) {
@@ -210,6 +212,17 @@ bool MainWindow::openFile(const QString& path) {
     const bool opened = session_.openMapFile(path.toStdString());
     rememberFile(opened);
     return opened;
+}
+
+void MainWindow::addNavigationDocks() {
+    overviewDock_ = new OverviewDock(session_, *mapView_, this);
+    cellInspectorDock_ = new CellInspectorDock(session_, *mapView_, this);
+    addDockWidget(Qt::RightDockWidgetArea, overviewDock_);
+    addDockWidget(Qt::RightDockWidgetArea, cellInspectorDock_);
+    QMenu* show = findAction("Show(&V)")->menu();
+    show->addSeparator();
+    show->addAction(overviewDock_->toggleViewAction());
+    show->addAction(cellInspectorDock_->toggleViewAction());
 }
 
 QAction* MainWindow::drawTargetAction(DrawTarget target) const {

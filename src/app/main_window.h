@@ -20,9 +20,11 @@ class QToolButton;
 
 namespace mapedit {
 
+class CellInspectorDock;
 class GuiHost;
 class HistoryDock;
 class MapView;
+class OverviewDock;
 class RecentFiles;
 struct AppWindows;
 
@@ -45,6 +47,8 @@ public:
     void syncToolState();
 
     MapView* mapView() const { return mapView_; }
+    OverviewDock* overviewDock() const { return overviewDock_; }
+    CellInspectorDock* cellInspectorDock() const { return cellInspectorDock_; }
     QLabel* statusLabel(StatusPanel panel) const { return status_[size_t(panel)]; }
     QToolButton* modeButton(EditMode mode) const { return modeButtons_[size_t(mode)]; }
     QAction* drawTargetAction(DrawTarget target) const;
@@ -80,6 +84,7 @@ private:
     void rememberFile(bool done);
     void buildToolBar();
     void buildStatusBar();
+    void addNavigationDocks();
     void showWindow(QWidget* window);
     bool firstReceiver(QObject* watched, QEvent* event);
 
@@ -87,6 +92,8 @@ private:
     GuiHost& host_;
     const AppWindows* windows_ = nullptr;
     MapView* mapView_ = nullptr;
+    OverviewDock* overviewDock_ = nullptr;
+    CellInspectorDock* cellInspectorDock_ = nullptr;
     std::array<QLabel*, 4> status_{};
     std::array<QToolButton*, 6> modeButtons_{};
     QButtonGroup* modeGroup_ = nullptr;

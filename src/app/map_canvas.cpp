@@ -1,6 +1,7 @@
 #include "app/map_canvas.h"
 
 #include "render/map_renderer.h"
+#include "render/view_scroll.h"
 
 #include <QPainter>
 
@@ -50,6 +51,16 @@ void MapCanvas::redrawObject(int x, int y) {
     prepare();
     QPainter painter(&image_);
     renderer_->redrawObject(painter, x, y);
+}
+
+QRegion MapCanvas::scrollTo(int x, int y) {
+    // From the geometry the picture was last drawn with; a window or paint box
+    // of another size since then means drawing it all.
+    const ViewGeometry to{x, y, windowSize_.width(), windowSize_.height(), session_.paintBoxWidth(),
+                          session_.paintBoxHeight()};
+    const QRegion painted = ScrollViewPicture(image_, *renderer_, to);
+    setOrigin(x, y);
+    return painted;
 }
 
 void MapCanvas::invertPixel(int x, int y) {

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <memory>
 
 namespace mapedit {
@@ -30,6 +31,10 @@ public:
     void repaintAll();
     void redrawCells(int x0, int y0, int w, int h);
     void redrawObject(int x, int y);
+    // Shows the paint box from (x, y) instead: the kept pixels move, the rest
+    // is painted as a full repaint would (see ScrollViewPicture). Returns the
+    // repainted part in picture coordinates.
+    QRegion scrollTo(int x, int y);
     // Inverts the dotted outline of a paint-box rectangle. Inverting the same
     // rectangle again restores the pixels exactly. Returns the touched area in
     // picture coordinates (empty when nothing was visible).

@@ -1,8 +1,13 @@
 #include "app/map_view.h"
 
 #include "app/mouse_input.h"
+#include "core/util/zoom_math.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -15,6 +20,9 @@ MapView::MapView(EditorSession& session, QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
+    // Until the first zoom sets them: four cells, as every zoom does.
+    const long double zoom = session_.view().zoomRate;
+    setScrollSteps(int(RoundHalfEven(192 * zoom)), int(RoundHalfEven(128 * zoom)));
 }
 
 int MapView::scrollX() const { return horizontalScrollBar()->value(); }
@@ -25,9 +33,18 @@ QRect MapView::paintBoxOnViewport() const {
         .intersected(viewport()->rect());
 }
 
+void MapView::centerOn(QPointF point) {
+    horizontalScrollBar()->setValue(qRound(point.x() - viewport()->width() / 2.0));
+    verticalScrollBar()->setValue(qRound(point.y() - viewport()->height() / 2.0));
+}
+
 void MapView::paintBoxResized() {
-    updateScrollBars();
+    // Before the new ranges move the scroll bars: nothing of the old picture
+    // is worth keeping.
     requestFullRepaint();
+    updateScrollBars();
+    keepAnchorUnderMouse();
+    emit viewMoved();
 }
 
 void MapView::setScrollSteps(int dx, int dy) {
@@ -58,6 +75,7 @@ void MapView::requestFullRepaint() {
 
 void MapView::renderAll() {
     syncCanvas();
+    shownCursors_.clear();
     canvas_.repaintAll();
     fullRepaintPending_ = false;
 }
@@ -65,6 +83,7 @@ void MapView::renderAll() {
 void MapView::repaintMap() {
     renderAll();
     viewport()->update();
+    emit mapRepaintRequested();
 }
 
 void MapView::redrawCells(int x0, int y0, int w, int h) {
@@ -73,20 +92,34 @@ void MapView::redrawCells(int x0, int y0, int w, int h) {
     // Tall objects and door labels reach beyond their cells; showing the
     // whole canvas again is cheap next to drawing it.
     viewport()->update();
+    emit cellsRedrawn(x0, y0, x0 + w, y0 + h);
 }
 
 void MapView::redrawObject(int x, int y) {
     syncCanvas();
     canvas_.redrawObject(x, y);
     viewport()->update();
+    emit cellsRedrawn(x, y, x, y);
 }
 
 void MapView::drawFocus(int col, int row) {
     syncCanvas();
-    for (const PixelRect& rect : session_.focusRects(col, row)) {
+    const std::vector<PixelRect> rects = session_.focusRects(col, row);
+    for (const PixelRect& rect : rects) {
         const QRect touched = canvas_.invertOutline(rect);
         if (!touched.isEmpty()) viewport()->update(touched);
     }
+    const auto same = std::find(shownCursors_.begin(), shownCursors_.end(), rects);
+    if (same != shownCursors_.end())
+        shownCursors_.erase(same);
+    else
+        shownCursors_.push_back(rects);
+}
+
+void MapView::eraseCursor() {
+    for (const std::vector<PixelRect>& rects : shownCursors_)
+        for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
+    shownCursors_.clear();
 }
 
 void MapView::paintEvent(QPaintEvent* event) {
@@ -104,9 +137,78 @@ void MapView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
     requestFullRepaint();
+    emit viewMoved();
 }
 
-void MapView::scrollContentsBy(int, int) { requestFullRepaint(); }
+void MapView::scrollContentsBy(int, int) {
+    emit viewMoved();
+    if (fullRepaintPending_ || canvas_.image().size() != viewport()->size()) {
+        requestFullRepaint();
+        return;
+    }
+    // The cursor would move with the pixels; like a full repaint, the scroll
+    // leaves the canvas without it.
+    eraseCursor();
+    session_.mapRepainted();
+    canvas_.setWindowSize(window()->frameGeometry().size());
+    canvas_.scrollTo(scrollX(), scrollY());
+    viewport()->update();
+}
+
+// --- Wheel --------------------------------------------------------------------
+
+void MapView::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers().testFlag(Qt::ControlModifier))
+        zoomByWheel(event);
+    else
+        scrollByWheel(event);
+    event->accept();
+}
+
+void MapView::scrollByWheel(QWheelEvent* event) {
+    // Touchpads tell pixels; wheels tell eighths of a degree, 120 a notch.
+    const bool inPixels = !event->pixelDelta().isNull();
+    QPoint turn = inPixels ? event->pixelDelta() : event->angleDelta();
+    // Shift turns a plain wheel sideways (some platforms already did).
+    if (event->modifiers().testFlag(Qt::ShiftModifier) && turn.x() == 0) turn = QPoint(turn.y(), 0);
+    QPointF pixels(turn);
+    if (!inPixels) {
+        const qreal lines = QApplication::wheelScrollLines() / 120.0;
+        pixels = QPointF(turn.x() * lines * horizontalScrollBar()->singleStep(),
+                         turn.y() * lines * verticalScrollBar()->singleStep());
+    }
+    scrollRest_ += pixels;
+    const int dx = int(scrollRest_.x()), dy = int(scrollRest_.y());
+    scrollRest_ -= QPointF(dx, dy);
+    // Turning the wheel away from you shows what lies above (or left).
+    if (dx) horizontalScrollBar()->setValue(scrollX() - dx);
+    if (dy) verticalScrollBar()->setValue(scrollY() - dy);
+}
+
+void MapView::zoomByWheel(QWheelEvent* event) {
+    zoomAngle_ += event->angleDelta();
+    const int notches = zoomAngle_.y() / 120;
+    if (notches == 0) return;
+    zoomAngle_.ry() -= notches * 120;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const QPointF pos = event->position();
+        const double zoom = session_.view().zoomRate;
+        zoomAnchor_ = ZoomAnchor{pos, QPointF((pos.x() + scrollX()) / (48 * zoom), (pos.y() + scrollY()) / (32 * zoom))};
+        // Away from you enlarges, as "Z" does; towards you shrinks, as "z".
+        if (notches > 0)
+            session_.zoomOut();
+        else
+            session_.zoomIn();
+        zoomAnchor_.reset();
+    }
+}
+
+void MapView::keepAnchorUnderMouse() {
+    if (!zoomAnchor_) return;
+    const double zoom = session_.view().zoomRate;
+    horizontalScrollBar()->setValue(qRound(zoomAnchor_->cell.x() * 48 * zoom - zoomAnchor_->viewport.x()));
+    verticalScrollBar()->setValue(qRound(zoomAnchor_->cell.y() * 32 * zoom - zoomAnchor_->viewport.y()));
+}
 
 void MapView::mousePressEvent(QMouseEvent* event) {
     const std::optional<MouseButton> button = ButtonFrom(event->button());
@@ -126,6 +228,8 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ && !paintBoxOnViewport().contains(pos)) return;
     session_.mapPaintMouseMove(ShiftFrom(event->modifiers(), event->buttons()),
                                pos.x() + scrollX(), pos.y() + scrollY());
+    const auto [col, row] = session_.mouseToCell(pos.x() + scrollX(), pos.y() + scrollY());
+    emit cellHovered(col, row);
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "core/util/zoom_math.h"
 #include "render/draw_zoom.h"
+#include "render/picture_reach.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -83,27 +84,83 @@ VisibleWindow MapRenderer::visibleWindow() const {
 }
 
 void MapRenderer::mapPaintPaint(QPainter& painter) const {
+    const VisibleWindow win = visibleWindow();
+    PaintBoxScope scope(painter, geometry_);
+    paintPasses(painter, win.sx - 1, win.ex, win.sy - 1, win.ey, win.sy - 1, win.ey);
+    paintBorder(painter);
+}
+
+// The four passes over the cells of columns x0..x1 and rows y0..yEnd (objects:
+// rows objectY0..objectYEnd), cut to the visible window and each pass's own
+// rows, in the full repaint's order.
+void MapRenderer::paintPasses(QPainter& painter, int x0, int x1, int y0, int yEnd, int objectY0,
+                              int objectYEnd) const {
     const long double z = view_.zoomRate;
     const int columns = int(TruncToInt(static_cast<long double>(geometry_.paintWidth / 48) / z));
     const int rows = int(TruncToInt(static_cast<long double>(geometry_.paintHeight / 32) / z));
     const VisibleWindow win = visibleWindow();
-    // The cells of each pass that lie in the window, walked in the same order.
-    const int x0 = std::max(win.sx - 1, 0);
-    const int x1 = std::min({win.ex, columns + 2, kLastColumn});
-    const int y0 = std::max(win.sy - 1, 0);
-    const int yEnd = std::min(win.ey, kLastColumn);
+    x0 = std::max({win.sx - 1, 0, x0});
+    x1 = std::min({win.ex, columns + 2, kLastColumn, x1});
+    const int top = std::max({win.sy - 1, 0, y0});
+    const int bottom = std::min({win.ey, kLastColumn, yEnd, rows + 2});
+    if (view_.showBackground) paintBackground(painter, x0, x1, top, bottom);
+    if (view_.showMiddle) paintMiddle(painter, x0, x1, top, bottom);
+    if (view_.showObjects)
+        paintObjects(painter, x0, x1, std::max({win.sy - 1, 0, objectY0}),
+                     std::min({win.ey, kLastColumn, objectYEnd, rows + 10}));
+    paintMarks(painter, x0, x1, top, bottom);
+}
 
-    PaintBoxScope scope(painter, geometry_);
-    if (view_.showBackground) paintBackground(painter, x0, x1, y0, std::min(yEnd, rows + 2));
-    if (view_.showMiddle) paintMiddle(painter, x0, x1, y0, std::min(yEnd, rows + 2));
-    if (view_.showObjects) paintObjects(painter, x0, x1, y0, std::min(yEnd, rows + 10));
-    paintMarks(painter, x0, x1, y0, std::min(yEnd, rows + 2));
-
+void MapRenderer::paintBorder(QPainter& painter) const {
     // A pen line from (0, H-1) to (W-1, H-1) and on to (W-1, 0): like every
     // line of the platform's pen, it leaves its last point, (W-1, 0), undrawn.
     const int w = geometry_.paintWidth, h = geometry_.paintHeight;
     painter.fillRect(QRect(0, h - 1, w, 1), Qt::black);
     painter.fillRect(QRect(w - 1, 1, 1, h - 1), Qt::black);
+}
+
+int MapRenderer::columnAtOrBefore(int px) const {
+    if (px < 0) return -1;
+    const long double width = 48 * static_cast<long double>(view_.zoomRate);
+    int x = int(std::min<long double>(px / width, kLastColumn + 1));
+    while (x > 0 && cellLeft(x) > px) --x;
+    while (x <= kLastColumn && cellLeft(x + 1) <= px) ++x;
+    return x;
+}
+
+int MapRenderer::rowAtOrBefore(int py) const {
+    if (py < 0) return -1;
+    const long double height = 32 * static_cast<long double>(view_.zoomRate);
+    int y = int(std::min<long double>(py / height, kLastColumn + 1));
+    while (y > 0 && cellTop(y) > py) --y;
+    while (y <= kLastColumn && cellTop(y + 1) <= py) ++y;
+    return y;
+}
+
+void MapRenderer::paintArea(QPainter& painter, const QRect& area) const {
+    const QRect clip = area.intersected(QRect(0, 0, geometry_.paintWidth, geometry_.paintHeight));
+    if (clip.isEmpty()) return;
+    const PictureReach reach = ReachAt(libraries_, view_.zoomRate);
+    // Cells whose corner lies up to a reach before the area can draw into it;
+    // objects hang from their bottom edge, so rows below it count for them.
+    const int x0 = columnAtOrBefore(clip.left() - reach.right()), x1 = columnAtOrBefore(clip.right());
+    const int y0 = rowAtOrBefore(clip.top() - reach.down()), y1 = rowAtOrBefore(clip.bottom());
+    const int objectY0 = rowAtOrBefore(clip.top()) - 1;
+    const int objectY1 = rowAtOrBefore(clip.bottom() + reach.objectHeight);
+    painter.save();
+    painter.translate(-geometry_.scrollX, -geometry_.scrollY);
+    painter.setClipRect(clip);
+    paintPasses(painter, x0, x1, y0, y1, objectY0, objectY1);
+    paintBorder(painter);
+    painter.restore();
+}
+
+QRect MapRenderer::cellsReach(int x0, int y0, int x1, int y1) const {
+    const PictureReach reach = ReachAt(libraries_, view_.zoomRate);
+    const int left = cellLeft(x0), right = cellLeft(x1 + 1) + reach.right();
+    const int top = std::min(cellTop(y0), cellTop(y0 + 1) - reach.objectHeight);
+    const int bottom = std::max(cellTop(y1) + reach.down(), cellTop(y1 + 1));
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void MapRenderer::paintBackground(QPainter& p, int x0, int x1, int y0, int y1) const {

@@ -22,6 +22,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -70,6 +71,14 @@ public:
     // The object and the two marks of one cell.
     void redrawObject(QPainter& painter, int x, int y) const;
 
+    // The full repaint's pixels inside `area` (paint-box pixels) and nowhere
+    // else, on a canvas already white there. Walks only the cells whose
+    // pictures can reach the area, so a thin strip costs a thin strip.
+    void paintArea(QPainter& painter, const QRect& area) const;
+    // Paint-box pixels that a full repaint can touch when it draws cells
+    // x0..x1, y0..y1 (inclusive); a bound, not the exact footprint.
+    QRect cellsReach(int x0, int y0, int x1, int y1) const;
+
     // Cell geometry at the current zoom.
     int cellLeft(int x) const;
     int cellTop(int y) const;
@@ -82,6 +91,10 @@ private:
     void drawMiddle(QPainter& p, int x, int y) const;
     void drawObject(QPainter& p, int x, int y) const;
     void drawAttribMarks(QPainter& p, int x, int y) const;
+    void paintPasses(QPainter& p, int x0, int x1, int y0, int yEnd, int objectY0, int objectYEnd) const;
+    void paintBorder(QPainter& p) const;
+    int columnAtOrBefore(int px) const;
+    int rowAtOrBefore(int py) const;
 
     const MapDocument& doc_;
     const ViewSettings& view_;

@@ -77,7 +77,7 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
                           "Update Door", "-", "Map Scroll", "-", "Cell Move"}));
     QCOMPARE(MenuTexts(menus[4]->menu()), QStringList({"Backround Tile", "Middle Tile", "Objects",
                                                        "Attrib Marks", "-", "Transparency", "-",
-                                                       "History"}));
+                                                       "Overview", "Cell Inspector", "History"}));
     QCOMPARE(MenuTexts(menus[5]->menu()), QStringList({"View Normal Size"}));
     QCOMPARE(MenuTexts(menus[6]->menu()), QStringList({"About(&A)"}));
 }

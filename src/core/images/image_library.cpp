@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <set>
 
 #include <fcntl.h>
@@ -145,6 +146,7 @@ struct ImageLibrary::Impl {
     std::vector<Slot> slots;  // min(imageCount, offsets) slots: no other picture can be cached
     std::set<int> cached;     // the slots that hold a picture, in picture order
     std::vector<uint8_t> work; // pixel memory reused by every decode
+    std::optional<Extent> largest; // found on first request after initialize()
 
     ~Impl() { closeFile(); }
 
@@ -164,6 +166,7 @@ struct ImageLibrary::Impl {
         slots.clear();
         cached.clear();
         contentId = 0;
+        largest.reset();
     }
 
     void setDepthFromColourCount(int32_t colours) {
@@ -396,6 +399,23 @@ bool ImageLibrary::isCached(int index) const {
 }
 
 size_t ImageLibrary::cachedCount() const { return d_->cached.size(); }
+
+ImageLibrary::Extent ImageLibrary::largestPictureSize() {
+    Impl& d = *d_;
+    if (d.largest) return *d.largest;
+    Extent e;
+    if (d.imageLibType == ImageLibType::Orb && d.fd >= 0) {
+        const size_t count = std::min(size_t(std::max(d.imageCount, 0)), d.offsets.size());
+        for (size_t i = 0; i < count; ++i) {
+            uint8_t record[4] = {};
+            readAt(d.fd, d.offsets[i], record, sizeof record);
+            e.width = std::max<int>(e.width, readI16(record));
+            e.height = std::max<int>(e.height, readI16(record + 2));
+        }
+    }
+    d.largest = e;
+    return e;
+}
 
 uint32_t ImageLibrary::defaultTick() { return steadyTick(); }
 

@@ -60,6 +60,15 @@ public:
     // of the process (0 before the first), so caches of derived pictures can
     // key on it.
     uint64_t contentId() const;
+    // The largest width and the largest height any picture's record header
+    // gives (each maximum taken separately), read once per initialize(); 0 x 0
+    // for an empty library or a .tgl one. Views that redraw only part of the
+    // map use it to bound how far a cell's picture can reach.
+    struct Extent {
+        int width = 0;
+        int height = 0;
+    };
+    Extent largestPictureSize();
 
     // The decoded picture, from the cache or decoded now; null when it does not
     // exist. The pointer is valid until the next call on this library.

@@ -115,6 +115,24 @@ TEST_F(ImageLibraryTest, RoundTripsPaletteAndRgb565Pictures) {
     }
 }
 
+TEST_F(ImageLibraryTest, LargestPictureSizeTakesEachMaximumSeparately) {
+    ASSERT_TRUE(WriteOrbLibrary(path("Lib.orb"), {solid(4, 90, 1), solid(120, 3, 2), solid(7, 7, 3)},
+                                OrbFormat::Palette8));
+    ImageLibrary lib(path("Lib.orb"));
+    lib.initialize();
+    EXPECT_EQ(lib.largestPictureSize().width, 120);
+    EXPECT_EQ(lib.largestPictureSize().height, 90);
+    // Opening another file forgets the old answer.
+    ASSERT_TRUE(WriteOrbLibrary(path("Small.orb"), {solid(5, 6, 1)}, OrbFormat::Palette8));
+    lib.setFileName(path("Small.orb"));
+    lib.initialize();
+    EXPECT_EQ(lib.largestPictureSize().width, 5);
+    EXPECT_EQ(lib.largestPictureSize().height, 6);
+    ImageLibrary missing(path("None.orb"));
+    missing.initialize();
+    EXPECT_EQ(missing.largestPictureSize().width, 0);
+}
+
 TEST_F(ImageLibraryTest, Rgb565ExpandsByRepeatingTheTopBits) {
     RawOrb orb(1, 65536);
     // bottom row first: (0xF800 red, 0x07E0 green), top row (0x001F blue, 0x8410)

@@ -1,0 +1,31 @@
+#pragma once
+// Every picture of one library scaled to one zoom, made on first use and then
+// found by its index alone. For pictures drawn a million times over at a small
+// scale (the overview), where a hashed lookup per draw would cost more than
+// the draw. The pictures are exactly those DrawZoom and DrawZoomTransparent
+// draw: ScalePicture of the decoded picture, black keyed out or not.
+
+#include "core/images/image_library.h"
+
+#include <QImage>
+
+#include <vector>
+
+namespace mapedit {
+
+class ScaledPictureTable {
+public:
+    ScaledPictureTable(ImageLibrary& library, double zoom, bool keyBlack);
+
+    // Null when the library lacks the picture or it scales to nothing.
+    const QImage* find(int index);
+
+private:
+    ImageLibrary& library_;
+    double zoom_;
+    bool keyBlack_;
+    std::vector<QImage> pictures_;
+    std::vector<bool> made_;
+};
+
+} // namespace mapedit
