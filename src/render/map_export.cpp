@@ -1,10 +1,10 @@
 #include "render/map_export.h"
 
+#include "core/map/grid_cells.h"
 #include "render/draw_zoom.h"
+#include "render/overview_export.h"
 
 #include <QPainter>
-#include <QSaveFile>
-#include <QImageWriter>
 
 #include <algorithm>
 
@@ -46,21 +46,8 @@ QImage RenderMapPicture(const MapDocument& doc, LibrarySet& libraries) {
 }
 
 FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const std::string& path) {
-    const QString name = QString::fromStdString(path);
-    const QByteArray format = name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? "png" : "bmp";
-    const QImage picture = RenderMapPicture(doc, libraries);
-    if (picture.isNull()) return FileResult::failure(path + ": the map has no cells");
-
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return FileResult::failure(path + ": " + file.errorString().toStdString());
-    QImageWriter writer(&file, format);
-    if (!writer.write(picture)) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        file.cancelWriting();
-        return FileResult::failure(path + ": " + why.toStdString());
-    }
-    if (!file.commit()) return FileResult::failure(path + ": " + file.errorString().toStdString());
-    return FileResult::success();
+    GridCells cells(doc.grid, doc.width, doc.height);
+    return ExportOverview(cells, libraries, path);
 }
 
 } // namespace mapedit

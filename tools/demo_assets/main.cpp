@@ -1,11 +1,16 @@
 // mapedit-demo-assets DIR: writes a deterministic set of demo image libraries
 // into DIR: Tiles.orb, SmTiles.Orb, Objects.orb .. Objects8.orb, objects9.orb.
+// With --map FILE W H it also writes a demo map, with --world PROJECT.mp C R a
+// demo segment project of C x R segments (paths relative to DIR).
 
 #include "art.h"
+#include "demo_map.h"
 
 #include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -20,8 +25,11 @@ bool write(const QString& dir, const char* name, const std::vector<mapedit::OrbP
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    const bool map = argc == 6 && std::string(argv[2]) == "--map";
+    const bool world = argc == 6 && std::string(argv[2]) == "--world";
+    const int a = map || world ? std::atoi(argv[4]) : 0, b = map || world ? std::atoi(argv[5]) : 0;
+    if ((argc != 2 && !map && !world) || ((map || world) && (a <= 0 || b <= 0))) {
+        std::fprintf(stderr, "usage: %s DIR [--map FILE W H | --world PROJECT.mp COLS ROWS]\n", argv[0]);
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
@@ -38,5 +46,9 @@ int main(int argc, char** argv) {
                                                 : "Objects" + std::to_string(library) + ".orb";
         ok = write(dir, name.c_str(), demo::MakeObjects(library), library % 2 ? OrbFormat::Rgb565 : OrbFormat::Palette8);
     }
+    const std::string folder = dir.toStdString();
+    const std::string target = QDir(dir).filePath(QString::fromLocal8Bit(argc == 6 ? argv[3] : "")).toStdString();
+    if (ok && map) ok = demo::WriteDemoMap(folder, target, a, b);
+    if (ok && world) ok = demo::WriteDemoWorld(folder, target, a, b);
     return ok ? 0 : 1;
 }

@@ -102,6 +102,18 @@ bool ReadMapHeader(const std::string& path, MapHeader& header) {
     return true;
 }
 
+FileResult CheckMapSize(int width, int height, const std::string& path) {
+    if (width == 0 || height == 0)
+        return FileResult::failure("The map header gives a size of " + std::to_string(width) +
+                                   " x " + std::to_string(height) + ": " + path);
+    if (width > kGridSize || height > kGridSize)
+        return FileResult::failure("The map is " + std::to_string(width) + " x " +
+                                   std::to_string(height) + "; at most " +
+                                   std::to_string(kGridSize) + " x " + std::to_string(kGridSize) +
+                                   " cells can be held: " + path);
+    return FileResult::success();
+}
+
 FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, int& mapHeight) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return FileResult::failure("No such file: " + path);
@@ -114,14 +126,7 @@ FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, in
     ReadUpTo(fd.get(), h, kMapHeaderSize);
     const int width = le16(h);
     const int height = le16(h + 2);
-    if (width == 0 || height == 0)
-        return FileResult::failure("The map header gives a size of " + std::to_string(width) +
-                                   " x " + std::to_string(height) + ": " + path);
-    if (width > kGridSize || height > kGridSize)
-        return FileResult::failure("The map is " + std::to_string(width) + " x " +
-                                   std::to_string(height) + "; at most " +
-                                   std::to_string(kGridSize) + " x " + std::to_string(kGridSize) +
-                                   " cells can be held: " + path);
+    if (FileResult size = CheckMapSize(width, height, path); !size) return size;
 
     grid.zeroUndo();
     mapWidth = width;

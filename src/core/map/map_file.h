@@ -24,6 +24,10 @@ struct MapHeader {
 // promises loads; the missing cells are empty.
 FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, int& mapHeight);
 
+// The size test of the reader: a header of width or height 0 is refused, and
+// so is one larger than the grid can hold. The reason names the file.
+FileResult CheckMapSize(int width, int height, const std::string& path);
+
 // Writes the first mapWidth columns and mapHeight rows. Objects of library 7
 // are renumbered into library 6 from image 9999 on, in the grid itself. The
 // file is written beside the target and renamed over it, so a failed save

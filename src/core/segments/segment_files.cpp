@@ -29,26 +29,34 @@ std::string SegmentPath(const std::string& projectDir, const std::string& name) 
     return (std::filesystem::path(projectDir) / (name + ".sem")).string();
 }
 
-void LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path) {
-    if (!blockInGrid(x0, y0)) return;
+bool ReadSegmentColumns(const std::string& path,
+                        const std::function<void(int k, const unsigned char* bytes, size_t n)>& column) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) return false;
     std::vector<unsigned char> bytes(kSegmentFileSize, 0);
     const size_t got = ReadUpTo(fd, bytes.data(), bytes.size());
     ::close(fd);
     // Header bytes beyond the end of a short file count as zero.
     const int width = bytes[0] | (bytes[1] << 8);
     const int height = bytes[2] | (bytes[3] << 8);
-    if (width == 0 || height == 0) return;
+    if (width == 0 || height == 0) return false;
     const int columns = width < kSegmentCells ? width : kSegmentCells;
     for (int k = 0; k < columns; ++k) {
         const size_t start = kMapHeaderSize + size_t(k) * kColumnBytes;
         if (got <= start) break;
         const size_t n = got - start < kColumnBytes ? got - start : kColumnBytes;
-        std::memcpy(&grid.at(x0 + k, y0), bytes.data() + start, n);
+        column(k, bytes.data() + start, n);
     }
+    return true;
+}
+
+void LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path) {
+    if (!blockInGrid(x0, y0)) return;
+    ReadSegmentColumns(path, [&](int k, const unsigned char* bytes, size_t n) {
+        std::memcpy(&grid.at(x0 + k, y0), bytes, n);
+    });
 }
 
 FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& path) {

@@ -4,6 +4,7 @@
 #include "core/map/file_result.h"
 #include "core/map/map_grid.h"
 
+#include <functional>
 #include <string>
 
 namespace mapedit {
@@ -22,6 +23,13 @@ std::string SegmentPath(const std::string& projectDir, const std::string& name);
 // column is 40 cells; a short file fills what it holds. Parts of the block
 // outside the grid are not touched.
 void LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path);
+
+// Reads a segment file the way LoadSegment does and hands over each column
+// present: `column`(k, bytes, n) with n <= 480 bytes of column k (fewer for
+// the last column of a short file). False when the file is missing or
+// unreadable or its header gives width or height 0.
+bool ReadSegmentColumns(const std::string& path,
+                        const std::function<void(int k, const unsigned char* bytes, size_t n)>& column);
 
 // Writes the 40 x 40 block as a segment file (header 40 x 40), as it lies in
 // the grid: no library conversion. The file is written beside the target and
