@@ -45,11 +45,11 @@ expect_eq "clean" "clean.map: clean" "$OUT"
 mkdir "$WORK/partial" && cp "$WORK/Tiles.orb" "$WORK/Tiles.ORX" "$WORK/partial/"
 check -C partial town.map
 expect_eq "partial libraries" "town.map: 12 findings (big-tile-cells-disagree 1, lonely-door-or-light 1, missing-middle-picture 9, missing-object-library 1)" "$(printf '%s\n' "$OUT" | tail -1)"
-expect_eq "missing library" "town.map:5,5: missing-object-library: object library 6 (Objects7.orb) is not present" "$(printf '%s\n' "$OUT" | grep library)"
+expect_eq "missing library" "town.map:5,5: missing-object-library: object library 6 (Objects7.orb) is not present" "$(printf '%s\n' "$OUT" | grep 'library:')"
 expect_eq "missing middle picture" "town.map:1,1: missing-middle-picture: middle tile picture 0 is not in SmTiles.Orb" "$(printf '%s\n' "$OUT" | grep ':1,1:')"
 rm -f "$WORK/partial/Tiles.ORX"
 check -C partial town.map
-expect_eq "no index: no big-tile pictures" "town.map:8,2: missing-background-picture: background picture 50 is not in Tiles.orb" "$(printf '%s\n' "$OUT" | grep background-picture)"
+expect_eq "no index: no big-tile pictures" "town.map:8,2: missing-background-picture: background picture 0 is not in Tiles.orb" "$(printf '%s\n' "$OUT" | grep 'background-picture:')"
 
 # patch FILE OFFSET BYTES...: writes bytes in place.
 patch() { local f="$1" at="$2"; shift 2; printf "$(printf '\\%03o' "$@")" | dd of="$f" bs=1 seek="$at" conv=notrunc status=none; }

@@ -12,9 +12,7 @@ cli() { OUT="$(cd "$WORK" && "$CLI" "$@" 2>"$WORK/stderr")"; STATUS=$?; ERR="$(g
 same_pictures() {
     expect_eq "$1 files" "$(ls "$WORK/$2")" "$(ls "$WORK/$3")"
     cmp -s "$WORK/$2/index.txt" "$WORK/$3/index.txt" || fail "$1: index.txt differs"
-    for f in "$WORK/$2"/*.png; do
-        "$DIFF" "$f" "$WORK/$3/$(basename "$f")" >/dev/null || fail "$1: $(basename "$f") differs"
-    done
+    "$DIFF" "$WORK/$2" "$WORK/$3" >/dev/null || fail "$1: $("$DIFF" "$WORK/$2" "$WORK/$3" | head -3) differ"
 }
 
 mkdir "$WORK/packed"
@@ -24,13 +22,13 @@ for lib in Tiles.orb SmTiles.Orb; do
     expect_eq "$lib pictures" 0 "$STATUS"
     cli pack "out-$lib" -o "packed/$lib"
     expect_eq "$lib pack" 0 "$STATUS"
+    expect_eq "$lib report" "$(ls "$WORK/out-$lib" | grep -c png) pictures packed into packed/$lib" "$OUT"
     cli pictures "packed/$lib" -o "again-$lib"
     same_pictures "$lib round trip" "out-$lib" "again-$lib"
 done
 expect_eq "16-bit library" "colours 65536" "$(grep colours "$WORK/out-Tiles.orb/index.txt")"
 expect_eq "8-bit library keeps its palette" "colours 256" "$(grep colours "$WORK/out-SmTiles.Orb/index.txt")"
 expect_eq "first picture" "picture 0 96 64 0 0" "$(grep '^picture 0 ' "$WORK/out-Tiles.orb/index.txt")"
-expect_eq "report" "$(ls "$WORK/out-SmTiles.Orb" | grep -c png) pictures packed into packed/SmTiles.Orb" "$OUT"
 
 # The editor draws the same map with the packed libraries.
 (cd "$WORK" && "$CLI" export lib/demo.map -o a.png -C lib 2>/dev/null && "$CLI" export lib/demo.map -o b.png -C packed 2>/dev/null) ||

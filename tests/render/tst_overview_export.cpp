@@ -15,6 +15,7 @@
 #include "render/overview_export.h"
 #include "render/tmx_export.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -88,7 +89,15 @@ void fillRandom(MapGrid& grid, int w, int h, uint64_t seed) {
         }
 }
 
-QImage readPicture(const QString& path) { return QImage(path).convertToFormat(QImage::Format_RGB32); }
+// The picture as it shows on white paper (Tiled's rasterizer leaves the
+// cells where nothing is drawn transparent; the map's background is white).
+QImage readPicture(const QString& path) {
+    const QImage read(path);
+    QImage out(read.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter(&out).drawImage(0, 0, read);
+    return out;
+}
 
 } // namespace
 

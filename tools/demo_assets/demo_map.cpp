@@ -38,7 +38,9 @@ void fillCell(MapGrid& grid, const Counts& c, int x, int y, int gx, int gy) {
     cell.backTile = uint16_t(((bx / 2 + by / 2) % c.sets) * 50 + (bx * 7 + by * 3) % 24 + 1);
     if ((x + y) % 2 == 0) cell.middleTile = uint16_t(((x / 8) % c.smallSets) * 60 + (x + y * 5) % 56 + 1);
     if (x % 2 == 0 && y % 2 == 1) {
-        const int lib = (x / 2 + y) % 8;
+        // Library 7 is left out: saving a map renumbers its objects into
+        // library 6, and maps and worlds should hold the same cells.
+        const int lib = (x / 2 + y) % 7;
         cell.objectLibrary = uint8_t(lib);
         cell.frontObject = uint16_t((x * 13 + y) % c.objects[lib] + 1);
     }

@@ -1,21 +1,52 @@
-// picture-diff A B: compares two pictures pixel by pixel (colours only) and
-// prints "SIZE_A SIZE_B DIFFERING TOTAL MAX_CHANNEL_DIFFERENCE". Exit status
-// 0 when they are the same size and every pixel equals, 1 otherwise, 2 when
-// a picture cannot be read. Used by the script tests to compare exports.
+// picture-diff A B: compares two pictures pixel by pixel, as they show on
+// white paper (transparent pixels are white), and prints "SIZE_A SIZE_B
+// DIFFERING TOTAL MAX_CHANNEL_DIFFERENCE". Exit status 0 when they are the
+// same size and every pixel equals, 1 otherwise, 2 when a picture cannot be
+// read. With two folders, compares every A/*.png with B/*.png of the same
+// name and prints the names that differ. Used by the script tests.
 
+#include <QDir>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+QImage onWhite(const QString& path) {
+    const QImage read(path);
+    if (read.isNull()) return read;
+    QImage out(read.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter(&out).drawImage(0, 0, read);
+    return out;
+}
+
+int compareFolders(const QString& a, const QString& b) {
+    int status = 0;
+    for (const QString& name : QDir(a).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        const QImage x = onWhite(QDir(a).filePath(name)), y = onWhite(QDir(b).filePath(name));
+        if (x.isNull() || y.isNull() || x != y) {
+            std::printf("%s\n", qPrintable(name));
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: picture-diff A B\n");
         return 2;
     }
-    const QImage a = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
-    const QImage b = QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
+    if (QDir(QString::fromLocal8Bit(argv[1])).exists() && QDir(QString::fromLocal8Bit(argv[2])).exists())
+        return compareFolders(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    const QImage a = onWhite(QString::fromLocal8Bit(argv[1]));
+    const QImage b = onWhite(QString::fromLocal8Bit(argv[2]));
     if (a.isNull() || b.isNull()) {
         std::fprintf(stderr, "%s: cannot read the picture\n", a.isNull() ? argv[1] : argv[2]);
         return 2;
