@@ -39,7 +39,15 @@ QWidget* GuiHost::parentWidget() const { return main_; }
 
 void GuiHost::endBatch() {
     batch_ = false;
-    progress_.reset();
+    delete progress_.data();
+}
+
+void GuiHost::startBatchProgress(int files) {
+    delete progress_.data();
+    progress_ = new QProgressDialog("Batch Convert(Old)", QString(), 0, files, parentWidget());
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(0);
+    progress_->setValue(0);
 }
 
 // --- Drawing ----------------------------------------------------------------
@@ -83,7 +91,7 @@ void GuiHost::toolStateChanged() {
 void GuiHost::beep() { QApplication::beep(); }
 
 void GuiHost::box(BoxKind kind, const std::string& text) {
-    progress_.reset(); // a box ends whatever was in progress
+    delete progress_.data(); // a box ends whatever was in progress
     shown_.push_back(text);
     if (!interactive_) {
         qWarning().noquote() << Q(text);
@@ -125,15 +133,9 @@ std::vector<std::string> GuiHost::chooseOpenFiles() {
         QFileDialog::getOpenFileNames(parentWidget(), "Open", QString(), kMapFilter);
     std::vector<std::string> files;
     for (const QString& path : paths) files.push_back(path.toStdString());
-    if (batch_ && files.size() >= kBatchProgressMin) {
-        // The session reports each file in the file-name panel; every report
-        // advances the bar.
-        progress_ = std::make_unique<QProgressDialog>("Batch Convert(Old)", QString(), 0,
-                                                      int(files.size()), parentWidget());
-        progress_->setWindowModality(Qt::WindowModal);
-        progress_->setMinimumDuration(0);
-        progress_->setValue(0);
-    }
+    // The session reports each file in the file-name panel; every report
+    // advances the bar.
+    if (batch_ && files.size() >= kBatchProgressMin) startBatchProgress(int(files.size()));
     return files;
 }
 

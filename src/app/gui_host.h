@@ -4,9 +4,11 @@
 
 #include "core/host/editor_host.h"
 
+#include <QPointer>
+#include <QProgressDialog>
+
 #include <memory>
 
-class QProgressDialog;
 class QWidget;
 
 namespace mapedit {
@@ -30,6 +32,10 @@ public:
     // Around a batch conversion: many files get a progress dialog.
     void beginBatch() { batch_ = true; }
     void endBatch();
+    // The batch's progress dialog for this many files, owned by the main
+    // window like every other dialog (null when there is none).
+    void startBatchProgress(int files);
+    QProgressDialog* batchProgress() const { return progress_; }
     // The texts of the boxes shown, newest last (all modes).
     const std::vector<std::string>& shownMessages() const { return shown_; }
 
@@ -72,7 +78,7 @@ private:
     LightDialog* lightDialog_ = nullptr;
     DoorDialog* doorDialog_ = nullptr;
     ScrollMapDialog* scrollDialog_ = nullptr;
-    std::unique_ptr<QProgressDialog> progress_;
+    QPointer<QProgressDialog> progress_; // owned by its parent; cleared when it goes
     std::vector<std::string> shown_;
 };
 

@@ -56,10 +56,14 @@ void MapView::requestFullRepaint() {
     viewport()->update();
 }
 
-void MapView::repaintMap() {
+void MapView::renderAll() {
     syncCanvas();
     canvas_.repaintAll();
     fullRepaintPending_ = false;
+}
+
+void MapView::repaintMap() {
+    renderAll();
     viewport()->update();
 }
 
@@ -86,7 +90,9 @@ void MapView::drawFocus(int col, int row) {
 }
 
 void MapView::paintEvent(QPaintEvent* event) {
-    if (fullRepaintPending_) repaintMap();
+    // Drawn into the canvas that this paint event shows; asking for another
+    // update from here would paint everything twice.
+    if (fullRepaintPending_) renderAll();
     QPainter painter(viewport());
     const QRect area = event->rect();
     painter.fillRect(area, palette().brush(QPalette::Dark));

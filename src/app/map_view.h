@@ -45,6 +45,7 @@ private:
     void updateScrollBars();
     void syncCanvas();
     void requestFullRepaint();
+    void renderAll(); // every layer into the canvas, without showing it
 
     EditorSession& session_;
     MapCanvas canvas_;

@@ -6,8 +6,21 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace mapedit {
+namespace {
+
+// Row counts come from library headers: products of them are taken in 64
+// bits and kept within a pixel range where rectangles and sums of positions
+// cannot overflow either.
+constexpr int64_t kPixelLimit = int64_t(1) << 30;
+
+int ClampPixels(int64_t pixels) {
+    return int(std::clamp<int64_t>(pixels, -kPixelLimit, kPixelLimit));
+}
+
+} // namespace
 
 PaletteGrid::PaletteGrid(int columns, int lineWidth, QWidget* parent)
     : QAbstractScrollArea(parent), columns_(columns), lineWidth_(lineWidth) {
@@ -24,14 +37,15 @@ void PaletteGrid::setRowCount(int rows) {
 }
 
 QRect PaletteGrid::cellRect(int col, int row) const {
-    return QRect(col * pitchX(), row * pitchY() - verticalScrollBar()->value(), kCellWidth,
+    return QRect(col * pitchX(),
+                 ClampPixels(int64_t(row) * pitchY() - verticalScrollBar()->value()), kCellWidth,
                  kCellHeight);
 }
 
 void PaletteGrid::updateScrollBar() {
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, rows_ * pitchY() - viewport()->height()));
+    bar->setRange(0, std::max(0, ClampPixels(int64_t(rows_) * pitchY() - viewport()->height())));
 }
 
 void PaletteGrid::clickCell(int col, int row) {
@@ -47,7 +61,7 @@ void PaletteGrid::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().brush(QPalette::Button));
     const int top = verticalScrollBar()->value();
     const int first = top / pitchY();
-    const int last = std::min(rows_ - 1, (top + viewport()->height()) / pitchY());
+    const int last = int(std::min<int64_t>(rows_ - 1, (int64_t(top) + viewport()->height()) / pitchY()));
     for (int row = first; row <= last; ++row) {
         for (int col = 0; col < columns_; ++col) {
             const QRect cell = cellRect(col, row);
@@ -71,7 +85,7 @@ void PaletteGrid::resizeEvent(QResizeEvent* event) {
 void PaletteGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const int col = pos.x() / pitchX();
-    const int row = (pos.y() + verticalScrollBar()->value()) / pitchY();
+    const int row = int((int64_t(pos.y()) + verticalScrollBar()->value()) / pitchY());
     if (col >= columns_ || row >= rows_) return;
     clickCell(col, row);
 }
@@ -85,9 +99,10 @@ void PaletteGrid::keyPressEvent(QKeyEvent* event) {
     default: emit keyPressed(event->key()); return;
     }
     const QRect cell = cellRect(col_, row_);
-    if (cell.top() < 0) verticalScrollBar()->setValue(row_ * pitchY());
+    if (cell.top() < 0) verticalScrollBar()->setValue(ClampPixels(int64_t(row_) * pitchY()));
     if (cell.bottom() >= viewport()->height())
-        verticalScrollBar()->setValue((row_ + 1) * pitchY() - viewport()->height());
+        verticalScrollBar()->setValue(
+            ClampPixels((int64_t(row_) + 1) * pitchY() - viewport()->height()));
 }
 
 } // namespace mapedit

@@ -119,17 +119,17 @@ QPushButton* SegmentWindow::button(const QString& text) const {
 // --- Buttons ------------------------------------------------------------------
 
 void SegmentWindow::newClicked() {
-    project_.btnNewClick();
+    project_.btnNewClick(); // an unsafe identifier is reported
     refresh();
 }
 
 void SegmentWindow::openClicked() {
-    project_.btnOpenClick(); // like the window, silent about a file it cannot read
+    project_.btnOpenClick(); // a file it cannot read is reported
     refresh();
 }
 
 void SegmentWindow::saveClicked() {
-    project_.btnSaveClick();
+    project_.btnSaveClick(); // a file it cannot write is reported
     refresh();
 }
 

@@ -7,7 +7,7 @@
 
 namespace mapedit::cli {
 
-int RunConvertOld(const std::vector<std::string>& paths, std::ostream& out) {
+int RunConvertOld(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
     auto grid = std::make_unique<MapGrid>();
     int status = 0;
     for (const std::string& path : paths) {
@@ -20,7 +20,7 @@ int RunConvertOld(const std::vector<std::string>& paths, std::ostream& out) {
         if (result) {
             out << path << ": converted\n";
         } else {
-            out << path << ": not converted: " << result.reason << "\n";
+            err << path << ": not converted: " << result.reason << "\n";
             status = 1;
         }
     }

@@ -7,6 +7,8 @@
 
 namespace mapedit::cli {
 
-int RunConvertOld(const std::vector<std::string>& paths, std::ostream& out);
+// One line per file converted on `out`; one line per file that could not be
+// loaded or saved, with the reason, on `err` (and exit status 1).
+int RunConvertOld(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err);
 
 } // namespace mapedit::cli

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     using namespace mapedit::cli;
     if (command == "info" && args.size() == 1) return RunInfo(args[0], std::cout, std::cerr);
     if (command == "check") return RunCheck(args);
-    if (command == "convert-old" && !args.empty()) return RunConvertOld(args, std::cout);
+    if (command == "convert-old" && !args.empty()) return RunConvertOld(args, std::cout, std::cerr);
     if (command == "export") return RunExport(args);
     if (command == "export-tmx") return RunExportTmx(args);
     if (command == "pictures") return RunPictures(args);

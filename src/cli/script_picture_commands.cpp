@@ -4,9 +4,11 @@
 #include "script_lexer.h"
 #include "script_runner.h"
 
+#include "render/image_file.h"
 #include "render/map_export.h"
 #include "render/map_renderer.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 namespace mapedit::cli {
@@ -25,11 +27,10 @@ void AddPictureCommands(ScriptRunner& runner) {
             runner.host().showError("render: no part of the map is visible in that window");
             return false;
         }
-        if (!picture.save(QString::fromStdString(path))) {
-            runner.host().showError("cannot write " + path);
-            return false;
-        }
-        return true;
+        const QByteArray format = QFileInfo(QString::fromStdString(path)).suffix().toLower().toLatin1();
+        const FileResult saved = SaveImageFile(picture, path, format);
+        if (!saved) runner.host().showError(saved.reason);
+        return saved.ok;
     });
     runner.add("export-bmp", [&runner](const Args& a) {
         ExpectArgs(a, 0, 1);

@@ -30,7 +30,9 @@ int RunScript(int argc, char** argv, const std::vector<std::string>& args) {
     // The script is named relative to where we started, before -C applies.
     std::ifstream file;
     if (script != "-") {
-        file.open(std::filesystem::absolute(script));
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(script, ec);
+        file.open(ec ? std::filesystem::path(script) : absolute);
         if (!file) {
             std::cerr << script << ":0: cannot read the script\n";
             return 2;

@@ -27,12 +27,8 @@ SegmentDirection DirectionWord(const std::string& w) {
     throw ScriptError("seg-move: expected left, right, up or down, got " + w);
 }
 
-// A file the project window could not read or write: the window says nothing,
-// the script reports why the command failed.
-bool Report(ScriptHost& host, const FileResult& result) {
-    if (!result && !result.reason.empty()) host.showError(result.reason);
-    return bool(result);
-}
+// A command that a Cancel stopped changed nothing and did not fail.
+bool Ran(EditOutcome outcome) { return !(outcome == EditOutcome::Refused); }
 
 } // namespace
 
@@ -46,18 +42,18 @@ void AddSegmentCommands(ScriptRunner& runner) {
         project.edIdent = a[1];
         project.edCol = a[2];
         project.edRow = a[3];
-        project.btnNewClick();
-        return true;
+        return project.btnNewClick();
     });
+    // The project window reports a file it could not write or read.
     runner.add("seg-save", [&project, &host](const Args& a) {
         ExpectArgs(a, 1, 1);
         host.savePath = DialogPath(a[1]);
-        return Report(host, project.btnSaveClick());
+        return bool(project.btnSaveClick());
     });
     runner.add("seg-open", [&project, &host](const Args& a) {
         ExpectArgs(a, 1, 1);
         host.openPath = DialogPath(a[1]);
-        return Report(host, project.btnOpenClick());
+        return bool(project.btnOpenClick());
     });
     // Outside the grid the nearest segment becomes the top-left one.
     runner.add("seg-view", [&project](const Args& a) {
@@ -68,7 +64,7 @@ void AddSegmentCommands(ScriptRunner& runner) {
     runner.add("seg-edit", [&project, &host](const Args& a) {
         ExpectArgs(a, 0, 1);
         host.saveAnswer = AnswerWord(a, 1);
-        return project.btnEditClick();
+        return Ran(project.btnEditClick());
     });
     // Outside segment editing the buttons do nothing.
     runner.add("seg-move", [&project, &host, &session](const Args& a) {
@@ -76,7 +72,7 @@ void AddSegmentCommands(ScriptRunner& runner) {
         const SegmentDirection direction = DirectionWord(a[1]);
         host.saveAnswer = AnswerWord(a, 2);
         if (!session.doc().segmentEditing) return true;
-        return project.moveWindow(direction);
+        return Ran(project.moveWindow(direction));
     });
     runner.add("seg-save-all", [&project](const Args& a) {
         ExpectArgs(a, 0, 0);

@@ -54,6 +54,7 @@ int ZoomedLength(int size, double zoom) {
 
 QImage ScalePicture(const DecodedImage& picture, int w, int h, bool keyBlack) {
     QImage out(w, h, keyBlack ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (out.isNull()) return out; // no memory for it: drawn as nothing
     const std::vector<int> columns = sampleMap(picture.width, w);
     const std::vector<int> rows = sampleMap(picture.height, h);
     for (int y = 0; y < h; ++y) {

@@ -20,6 +20,7 @@ QImage RenderMapPicture(const MapDocument& doc, LibrarySet& libraries) {
     const int width = (doc.width * 48) / 8, height = (doc.height * 32) / 8;
     if (width <= 0 || height <= 0) return {};
     QImage picture(width, height, QImage::Format_RGB32);
+    if (picture.isNull()) return {}; // larger than memory allows
     picture.fill(Qt::white);
     QPainter p(&picture);
     const MapGrid& grid = doc.grid;

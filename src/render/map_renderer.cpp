@@ -210,6 +210,7 @@ QImage RenderViewPicture(const MapDocument& doc, const ViewSettings& view, Libra
     const QRect visible = QRect(sx, sy, std::max(winW, 0), std::max(winH, 0)).intersected(QRect(QPoint(0, 0), box));
     if (visible.isEmpty()) return {};
     QImage canvas(visible.size(), QImage::Format_RGB32);
+    if (canvas.isNull()) return {}; // larger than memory allows
     canvas.fill(Qt::white);
     MapRenderer renderer(doc, view, libraries);
     renderer.setGeometry({sx, sy, winW, winH, box.width(), box.height()});

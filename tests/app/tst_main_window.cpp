@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QToolButton>
 
@@ -53,6 +55,7 @@ private slots:
     void keysArePreviewedOnce();
     void layerItemsToggleTheSession();
     void closingAsksNothingWhenUnmodified();
+    void batchProgressHasOneOwner();
 };
 
 void TestMainWindow::menusHaveEveryItemInOrder() {
@@ -225,6 +228,23 @@ void TestMainWindow::closingAsksNothingWhenUnmodified() {
     AppFixture f;
     f.show();
     QVERIFY(f.window().close());
+}
+
+// The progress dialog belongs to the main window like every dialog; the host
+// only watches it, so whichever goes first nothing is deleted twice.
+void TestMainWindow::batchProgressHasOneOwner() {
+    auto f = std::make_unique<AppFixture>();
+    GuiHost& host = f->app->host();
+    host.startBatchProgress(5);
+    QPointer<QProgressDialog> dialog = host.batchProgress();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->parent(), &f->window());
+    host.endBatch();
+    QVERIFY(!dialog);
+    host.startBatchProgress(5);
+    dialog = host.batchProgress();
+    f.reset(); // the main window goes first and takes the dialog with it
+    QVERIFY(!dialog);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -27,6 +27,16 @@ void Move(MapView* view, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton) {
     SendMouse(view->viewport(), QEvent::MouseMove, pos, Qt::NoButton, buttons);
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 QString Coord(AppFixture& f) { return f.window().statusLabel(StatusPanel::Coord)->text(); }
 
 bool OnOutline(const PixelRect& r, int x, int y) {
@@ -51,6 +61,7 @@ private slots:
     void dragBeyondTheViewGivesNegativeCoordinates();
     void repaintAndRedrawDrawThroughTheRenderer();
     void saveToBmpWritesIntoTheWorkingFolder();
+    void fullRepaintPaintsOnce();
 };
 
 void TestMapView::outlineInvertsEachDotOnce_data() {
@@ -243,6 +254,20 @@ void TestMapView::saveToBmpWritesIntoTheWorkingFolder() {
     f.window().saveToBmp();
     QCOMPARE(f.app->host().shownMessages().size(), before + 1);
     QVERIFY(!f.app->host().shownMessages().back().empty());
+}
+
+// A full repaint draws the canvas inside the paint event that shows it; it
+// must not ask for yet another paint from there.
+void TestMapView::fullRepaintPaintsOnce() {
+    AppFixture f;
+    f.show();
+    MapView* view = f.window().mapView();
+    QTest::qWait(50);
+    PaintCounter counter;
+    view->viewport()->installEventFilter(&counter);
+    view->paintBoxResized(); // asks for a full repaint
+    QTest::qWait(200);
+    QCOMPARE(counter.paints, 1);
 }
 
 QTEST_MAIN(TestMapView)

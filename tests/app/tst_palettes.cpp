@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace mapedit;
@@ -49,6 +50,7 @@ private slots:
     void tilePaletteF1FlipsTheFlagFile();
     void tileDetailPicksAPictureAndBlockMode();
     void smallTilePaletteRowsPicturesAndClicks();
+    void rowCountsBeyondThePixelRangeStillScroll();
 
 private:
     std::unique_ptr<AppFixture> f_;
@@ -138,6 +140,20 @@ void TestPalettes::smallTilePaletteRowsPicturesAndClicks() {
     Click(grid, 1, 0);
     QCOMPARE(f_->session().tools().curSmallSet, 0);
     QCOMPARE(f_->session().tools().drawTarget, DrawTarget::SmallTile);
+}
+
+// A library header can give any picture count: rows x pitch is taken in 64
+// bits and clamped, so a huge count still gives a grid that scrolls.
+void TestPalettes::rowCountsBeyondThePixelRangeStillScroll() {
+    PaletteGrid grid(5, 1);
+    grid.resize(264, 483);
+    grid.setRowCount(100000000); // 3.3e9 pixels
+    QScrollBar* bar = grid.verticalScrollBar();
+    QVERIFY(bar->maximum() > 1000000000);
+    grid.clickCell(4, 99999999);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(grid.currentRow(), 99999999);
+    QVERIFY(bar->value() > 0 && bar->value() <= bar->maximum());
 }
 
 QTEST_MAIN(TestPalettes)

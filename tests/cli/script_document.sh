@@ -46,10 +46,10 @@ map=1x1 modified=0 segment=0 zoom=100:60 mode=block target=bigtile tileset=0 sma
 # convert-old: clears the library byte and the front mark of every cell in place
 printf 'answer-door 5 2 core\ntarget door\npress 1 1\nsaveas old.map\n' > "$WORK/mk.txt"
 "$CLI" run -C "$WORK" "$WORK/mk.txt" 2>/dev/null
-"$CLI" convert-old "$WORK/old.map" "$WORK/missing.map" > "$WORK/conv.txt"
+"$CLI" convert-old "$WORK/old.map" "$WORK/missing.map" > "$WORK/conv.txt" 2> "$WORK/conv.err"
 expect_eq "convert-old fails when a file fails" 1 "$?"
-expect_eq "convert-old lines" "$WORK/old.map: converted" "$(head -1 "$WORK/conv.txt")"
-case "$(tail -1 "$WORK/conv.txt")" in "$WORK/missing.map: not converted: "*) ;; *) fail "missing file line" ;; esac
+expect_eq "convert-old lines" "$WORK/old.map: converted" "$(cat "$WORK/conv.txt")"
+case "$(cat "$WORK/conv.err")" in "$WORK/missing.map: not converted: "*) ;; *) fail "missing file line on stderr" ;; esac
 
 run_script 'open old.map
 dump 1 1'

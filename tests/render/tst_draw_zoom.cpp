@@ -212,6 +212,16 @@ private slots:
         QCOMPARE(at(image, 0, 0), readBack(0x20E020));
         writeLibrary();
     }
+
+    // A size the image cannot be allocated for gives no picture instead of
+    // writes through a null scan line.
+    void scaleBeyondMemoryGivesNoPicture() {
+        const DecodedImage one{1, 1, {kRed}};
+        for (bool keyed : {false, true}) {
+            QVERIFY(ScalePicture(one, 100000, 100000, keyed).isNull());
+            QCOMPARE(ScalePicture(one, 3, 2, keyed).size(), QSize(3, 2));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDrawZoom)

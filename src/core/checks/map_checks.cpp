@@ -5,10 +5,6 @@
 #include "core/map/map_grid.h"
 #include "core/segments/segment_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -34,14 +30,9 @@ bool isSegmentName(const std::string& path) {
 }
 
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return error = "No such file: " + path, false;
-    if (S_ISDIR(st.st_mode)) return error = "Not a file: " + path, false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return error = SystemReason("Cannot open", path), false;
-    bytes.resize(size_t(st.st_size));
-    bytes.resize(ReadUpTo(fd, bytes.data(), bytes.size()));
-    ::close(fd);
+    std::string read;
+    if (FileResult r = ReadWholeFile(path, read); !r) return error = r.reason, false;
+    bytes.assign(read.begin(), read.end());
     return true;
 }
 

@@ -31,6 +31,10 @@ constexpr uint32_t kSweepAgeMs = 5000;
 // (the missing bytes stay zero) as long as it stays below this many pixels;
 // a larger one cannot be real data and decodes as an empty picture.
 constexpr int64_t kMaxShortPicturePixels = int64_t(16) << 20;
+// Whatever its colour count, a file describes at most one pixel per byte it
+// holds. A larger picture decodes as an empty one: an unknown colour count
+// reads no pixel data at all, so without this bound a few header bytes could
+// ask for gigabytes of pixels.
 constexpr char kTglSignature[] = "Tessel Game Lib.";
 
 std::atomic<uint64_t> gNextContentId{1};
@@ -274,7 +278,9 @@ std::unique_ptr<DecodedImage> ImageLibrary::Impl::decode(int index) {
     const size_t dataBytes = size_t(w) * size_t(h) * b;
     const uint64_t dataAt = at + kRecordHeaderSize;
     const uint64_t inFile = dataAt < fileSize ? fileSize - dataAt : 0;
-    if (dataBytes > inFile && int64_t(w) * h > kMaxShortPicturePixels) return image;
+    const uint64_t pixels = uint64_t(w) * uint64_t(h);
+    if (pixels > fileSize) return image;
+    if (dataBytes > inFile && pixels > uint64_t(kMaxShortPicturePixels)) return image;
 
     image->width = w;
     image->height = h;

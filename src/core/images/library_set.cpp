@@ -43,7 +43,10 @@ std::vector<std::string> LibrarySet::openAll(const std::string& folder,
     for (auto& lib : extra_) lib.reset();
     for (int i = 0; i < kExtraLibraryMax; ++i) {
         const std::string name = "objects" + std::to_string(i + 9) + ".orb";
-        if (!std::filesystem::exists(inFolder(folder, name))) break;
+        // An entry that cannot be looked at (a link loop, a folder that cannot
+        // be searched) ends the search like a missing one.
+        std::error_code ec;
+        if (!std::filesystem::exists(inFolder(folder, name), ec)) break;
         extra_[size_t(i)] = std::make_unique<ImageLibrary>();
         open(*extra_[size_t(i)], name, "ExtraObjectLibs" + std::to_string(i));
         ++extraCount_;

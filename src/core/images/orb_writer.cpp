@@ -163,7 +163,7 @@ std::vector<uint8_t> EncodeOrbPicture(const OrbPicture& picture, OrbFormat forma
     putU16(record, 2, uint16_t(int16_t(picture.height)));
     putU16(record, 4, uint16_t(int16_t(picture.xOffset)));
     putU16(record, 6, uint16_t(int16_t(picture.yOffset)));
-    std::memcpy(record.data() + 8, memory.data(), record.size() - 8);
+    if (record.size() > 8) std::memcpy(record.data() + 8, memory.data(), record.size() - 8); // an empty picture has no memory
     return record;
 }
 

@@ -1,10 +1,19 @@
 #pragma once
-// Low-level file reading and writing shared by the file formats.
+// Low-level file reading and writing shared by every file the editor reads
+// or writes.
 //
-// Files are replaced as a whole: the new contents go to a temporary file
-// beside the target, which is then renamed over it. A failed or interrupted
-// write leaves the old file whole, a shorter file leaves no stale tail, and
-// the old file's permissions are kept.
+// Reading: only regular files are opened (a FIFO or a device would block the
+// editor or never end), and a read that fails is told apart from one that
+// reaches the end of the file, so a broken disk never passes for a short file.
+//
+// Writing: files are replaced as a whole and durably. The new contents go to
+// a temporary file in the target's folder, are flushed to the disk, and the
+// temporary file is renamed over the target; then the folder itself is
+// flushed so the rename survives a power loss. At every moment the target
+// holds either the old or the new contents, never a torn or empty file.
+// Saving through a symbolic link writes the link's target; the new file keeps
+// the old one's permissions (and owner where allowed); a read-only target is
+// refused rather than replaced.
 
 #include "core/map/file_result.h"
 
@@ -14,14 +23,38 @@
 
 namespace mapedit {
 
+// Owns a file descriptor; closes it when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() { reset(); }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes the descriptor; false when closing reported an error.
+    bool reset(int fd = -1);
+
+private:
+    int fd_ = -1;
+};
+
+// Opens a regular file for reading. Anything else (a folder, a FIFO, a
+// device, a socket) is refused without blocking.
+FileResult OpenForReading(const std::string& path, UniqueFd& fd);
+
+// Reads up to `size` bytes, stopping early only at the end of the file.
+// False on a read error (errno telling why); `got` is what was read before it.
+bool ReadUpTo(int fd, void* data, size_t size, size_t& got);
+
+// The whole of a regular file.
+FileResult ReadWholeFile(const std::string& path, std::string& bytes);
+
 // Writes through `write`, which gets the temporary file's descriptor and
 // returns false when writing failed (errno telling why).
 FileResult ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write);
 FileResult ReplaceFile(const std::string& path, const void* data, size_t size);
-
-// Reads up to `size` bytes, stopping early only at the end of the file or on
-// an error; returns the number read.
-size_t ReadUpTo(int fd, void* data, size_t size);
 
 // Writes all bytes, retrying short writes; false on an error.
 bool WriteAll(int fd, const void* data, size_t size);

@@ -16,25 +16,6 @@
 namespace mapedit {
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { close(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int close() {
-        int rc = 0;
-        if (fd_ >= 0) rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
-
-private:
-    int fd_;
-};
-
 // Drops the first n transferred bytes from the front of the buffer list.
 void skipTransferred(std::vector<iovec>& parts, size_t& first, size_t n) {
     while (first < parts.size() && n >= parts[first].iov_len) n -= parts[first++].iov_len;
@@ -46,21 +27,6 @@ void skipTransferred(std::vector<iovec>& parts, size_t& first, size_t n) {
 
 int batch(const std::vector<iovec>& parts, size_t first) {
     return int(std::min(parts.size() - first, size_t(IOV_MAX)));
-}
-
-// Reads into the columns with as few scatter calls as the system allows;
-// returns the number of bytes read, stopping at the end of the file.
-size_t readColumns(int fd, std::vector<iovec>& columns) {
-    size_t total = 0;
-    size_t first = 0;
-    while (first < columns.size()) {
-        const ssize_t r = ::readv(fd, columns.data() + first, batch(columns, first));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        total += size_t(r);
-        skipTransferred(columns, first, size_t(r));
-    }
-    return total;
 }
 
 // Writes all columns with as few gather calls as the system allows.
@@ -91,10 +57,11 @@ void BuildMapHeader(unsigned char* h, int mapWidth, int mapHeight) {
 }
 
 bool ReadMapHeader(const std::string& path, MapHeader& header) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return false;
+    UniqueFd fd;
+    if (!OpenForReading(path, fd)) return false;
     unsigned char h[kMapHeaderSize] = {};
-    if (ReadUpTo(fd.get(), h, kMapHeaderSize) < 4) return false;
+    size_t got = 0;
+    if (!ReadUpTo(fd.get(), h, kMapHeaderSize, got) || got < 4) return false;
     header.width = le16(h);
     header.height = le16(h + 2);
     const size_t len = h[4] > 15 ? 15 : h[4];
@@ -115,33 +82,39 @@ FileResult CheckMapSize(int width, int height, const std::string& path) {
 }
 
 FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, int& mapHeight) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return FileResult::failure("No such file: " + path);
-    if (S_ISDIR(st.st_mode)) return FileResult::failure("Not a file: " + path);
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return FileResult::failure(SystemReason("Cannot open", path));
+    UniqueFd fd;
+    if (FileResult opened = OpenForReading(path, fd); !opened) return opened;
+    return ReadMapFrom(fd.get(), path, grid, mapWidth, mapHeight);
+}
 
+FileResult ReadMapFrom(int fd, const std::string& path, MapGrid& grid, int& mapWidth,
+                       int& mapHeight) {
     // Bytes of the header beyond the end of a short file count as zero.
     unsigned char h[kMapHeaderSize] = {};
-    ReadUpTo(fd.get(), h, kMapHeaderSize);
+    size_t got = 0;
+    if (!ReadUpTo(fd, h, kMapHeaderSize, got)) return FileResult::failure(SystemReason("Cannot read", path));
     const int width = le16(h);
     const int height = le16(h + 2);
     if (FileResult size = CheckMapSize(width, height, path); !size) return size;
 
+    // The cells go to the side first: a read that fails halfway leaves the
+    // map in memory as it was.
+    const size_t columnBytes = size_t(height) * sizeof(MapCell);
+    std::vector<unsigned char> cells(size_t(width) * columnBytes);
+    if (!ReadUpTo(fd, cells.data(), cells.size(), got))
+        return FileResult::failure(SystemReason("Cannot read", path));
+
     grid.zeroUndo();
     mapWidth = width;
     mapHeight = height;
-    const size_t columnBytes = size_t(height) * sizeof(MapCell);
-    std::vector<iovec> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x) columns[size_t(x)] = {grid.column(x), columnBytes};
-    const size_t got = readColumns(fd.get(), columns);
     // Whatever the file did not fill is empty: the rest of each column, the
-    // columns beyond the map, and everything after a short read.
+    // columns beyond the map, and everything after a short file's end.
     for (int x = 0; x < kGridSize; ++x) {
         const size_t start = size_t(x) * columnBytes;
         size_t filled = 0;
         if (x < width && got > start) filled = std::min(columnBytes, got - start);
         auto* bytes = reinterpret_cast<unsigned char*>(grid.column(x));
+        if (filled > 0) std::memcpy(bytes, cells.data() + start, filled);
         std::memset(bytes + filled, 0, kGridSize * sizeof(MapCell) - filled);
     }
     return FileResult::success();

@@ -21,16 +21,21 @@ struct MapHeader {
 
 // Reads a map of either variant. On any failure the grid, the undo copy and
 // the size are left exactly as they were. A file shorter than its header
-// promises loads; the missing cells are empty.
+// promises loads; the missing cells are empty. Only a regular file is read,
+// and a read error fails the load with its reason.
 FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, int& mapHeight);
 
 // The size test of the reader: a header of width or height 0 is refused, and
 // so is one larger than the grid can hold. The reason names the file.
 FileResult CheckMapSize(int width, int height, const std::string& path);
 
+// The same from a file already open for reading; `path` names it in messages.
+FileResult ReadMapFrom(int fd, const std::string& path, MapGrid& grid, int& mapWidth,
+                       int& mapHeight);
+
 // Writes the first mapWidth columns and mapHeight rows. Objects of library 7
 // are renumbered into library 6 from image 9999 on, in the grid itself. The
-// file is written beside the target and renamed over it, so a failed save
+// file is replaced durably (see ReplaceFile), so a failed or interrupted save
 // leaves the old file whole.
 FileResult SaveMapFile(const std::string& path, MapGrid& grid, int mapWidth, int mapHeight);
 

@@ -4,30 +4,22 @@
 #include "core/map/map_file.h"
 #include "core/map/map_grid.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace mapedit {
 
 FileResult MapFileCells::load(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return FileResult::failure("No such file: " + path);
-    if (S_ISDIR(st.st_mode)) return FileResult::failure("Not a file: " + path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FileResult::failure(SystemReason("Cannot open", path));
+    UniqueFd fd;
+    if (FileResult opened = OpenForReading(path, fd); !opened) return opened;
     unsigned char h[kMapHeaderSize] = {};
-    ReadUpTo(fd, h, kMapHeaderSize);
+    size_t got = 0;
+    if (!ReadUpTo(fd.get(), h, kMapHeaderSize, got)) return FileResult::failure(SystemReason("Cannot read", path));
     const int width = h[0] | h[1] << 8, height = h[2] | h[3] << 8;
-    if (FileResult size = CheckMapSize(width, height, path); !size) {
-        ::close(fd);
-        return size;
-    }
+    if (FileResult size = CheckMapSize(width, height, path); !size) return size;
     // The file's cell stream has exactly this layout; a short file leaves
     // the rest zero, that is empty.
-    cells_.assign(size_t(width) * size_t(height), MapCell{});
-    ReadUpTo(fd, cells_.data(), cells_.size() * sizeof(MapCell));
-    ::close(fd);
+    std::vector<MapCell> cells(size_t(width) * size_t(height), MapCell{});
+    if (!ReadUpTo(fd.get(), cells.data(), cells.size() * sizeof(MapCell), got))
+        return FileResult::failure(SystemReason("Cannot read", path));
+    cells_ = std::move(cells);
     width_ = width;
     height_ = height;
     return FileResult::success();

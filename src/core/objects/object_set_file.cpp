@@ -10,9 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -101,16 +98,12 @@ void ParseSetText(const std::string& text, SetList& list) {
 }
 
 FileResult LoadSetFile(const std::string& path, SetList& list) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return FileResult::success();
-    list.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return FileResult::failure(SystemReason("Cannot open", path));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad() || std::filesystem::is_directory(path, ec))
-        return FileResult::failure("Cannot read " + path);
-    ParseSetText(text.str(), list);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return FileResult::success();
+    // Read whole before the list changes: a file that cannot be read keeps it.
+    std::string text;
+    if (FileResult read = ReadWholeFile(path, text); !read) return read;
+    ParseSetText(text, list);
     return FileResult::success();
 }
 

@@ -13,8 +13,8 @@ inline constexpr char kSetNewFormatLine[] = "NEW";
 inline constexpr char kDefaultSetFile[] = "qor.set";
 
 // Reads `path` into `list`. A file that does not exist leaves the list as it
-// was and succeeds silently. Otherwise the list is emptied first, so a file
-// that cannot be read leaves it empty and the result carries the reason.
+// was and succeeds silently. A file that is not a regular file or cannot be
+// read also leaves the list as it was, and the result carries the reason.
 // Malformed content is never an error.
 FileResult LoadSetFile(const std::string& path, SetList& list);
 
@@ -25,8 +25,8 @@ void ParseSetText(const std::string& text, SetList& list);
 // entries' indices, every line ends with CR LF.
 std::string FormatSetText(const SetList& list);
 
-// Writes the whole file at once beside `path` and renames it over `path`, so
-// a failed write keeps the old file whole.
+// Writes the whole file at once, replacing `path` durably (see ReplaceFile),
+// so a failed write keeps the old file whole.
 FileResult SaveSetFile(const std::string& path, const SetList& list);
 
 } // namespace mapedit

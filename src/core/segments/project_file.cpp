@@ -3,9 +3,6 @@
 #include "core/map/file_io.h"
 
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace mapedit {
 namespace {
@@ -40,19 +37,23 @@ FileResult WriteProjectFile(const std::string& path, const ProjectFileFields& fi
 }
 
 FileResult ReadProjectFile(const std::string& path, ProjectFileFields& fields) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return FileResult::failure("No such file: " + path);
-    if (S_ISDIR(st.st_mode)) return FileResult::failure("Not a file: " + path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FileResult::failure(SystemReason("Cannot open", path));
+    UniqueFd fd;
+    if (FileResult opened = OpenForReading(path, fd); !opened) return opened;
     unsigned char bytes[kProjectFileSize] = {};
-    ReadUpTo(fd, bytes, sizeof bytes);
-    ::close(fd);
+    size_t got = 0;
+    if (!ReadUpTo(fd.get(), bytes, sizeof bytes, got)) return FileResult::failure(SystemReason("Cannot read", path));
     const size_t len = bytes[0] > kProjectIdentMax ? kProjectIdentMax : bytes[0];
     fields.ident.assign(reinterpret_cast<const char*>(bytes + 1), len);
     fields.cols = le32(bytes + 16);
     fields.rows = le32(bytes + 20);
     return FileResult::success();
+}
+
+bool IsSafeSegmentIdent(const std::string& ident) {
+    if (ident == "." || ident == "..") return false;
+    // Both separators: project files travel between systems. A NUL byte
+    // would cut the path short.
+    return ident.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 std::string TrimBlanks(const std::string& text) {

@@ -32,6 +32,14 @@ FileResult ReadProjectFile(const std::string& path, ProjectFileFields& fields);
 // character), replacing the file as a whole.
 FileResult WriteProjectFile(const std::string& path, const ProjectFileFields& fields);
 
+// Followed by the identifier; identifiers that would name files outside the
+// project folder are refused.
+inline constexpr char kBadIdentText[] =
+    "A segment identifier must not contain a path separator or be \".\" or \"..\": ";
+
+// True when segment files named after `ident` stay inside the project folder.
+bool IsSafeSegmentIdent(const std::string& ident);
+
 // Blanks and control characters around the text removed.
 std::string TrimBlanks(const std::string& text);
 // The name of the segment in column c, row r: ident, 100 + r, 100 + c.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace mapedit {
@@ -29,34 +30,46 @@ std::string SegmentPath(const std::string& projectDir, const std::string& name) 
     return (std::filesystem::path(projectDir) / (name + ".sem")).string();
 }
 
-bool ReadSegmentColumns(const std::string& path,
-                        const std::function<void(int k, const unsigned char* bytes, size_t n)>& column) {
+FileResult ReadSegmentFile(const std::string& path, SegmentCells& segment) {
+    segment.filled = 0;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return FileResult::success();
+    UniqueFd fd;
+    if (FileResult opened = OpenForReading(path, fd); !opened) return opened;
     std::vector<unsigned char> bytes(kSegmentFileSize, 0);
-    const size_t got = ReadUpTo(fd, bytes.data(), bytes.size());
-    ::close(fd);
+    size_t got = 0;
+    if (!ReadUpTo(fd.get(), bytes.data(), bytes.size(), got))
+        return FileResult::failure(SystemReason("Cannot read", path));
     // Header bytes beyond the end of a short file count as zero.
     const int width = bytes[0] | (bytes[1] << 8);
     const int height = bytes[2] | (bytes[3] << 8);
-    if (width == 0 || height == 0) return false;
+    if (width == 0 || height == 0) return FileResult::success();
     const int columns = width < kSegmentCells ? width : kSegmentCells;
     for (int k = 0; k < columns; ++k) {
         const size_t start = kMapHeaderSize + size_t(k) * kColumnBytes;
         if (got <= start) break;
         const size_t n = got - start < kColumnBytes ? got - start : kColumnBytes;
-        column(k, bytes.data() + start, n);
+        std::memcpy(&segment.cells[size_t(k) * kSegmentCells], bytes.data() + start, n);
+        segment.filled += n;
     }
-    return true;
+    return FileResult::success();
 }
 
-void LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path) {
+void PlaceSegment(MapGrid& grid, int x0, int y0, const SegmentCells& segment) {
     if (!blockInGrid(x0, y0)) return;
-    ReadSegmentColumns(path, [&](int k, const unsigned char* bytes, size_t n) {
-        std::memcpy(&grid.at(x0 + k, y0), bytes, n);
-    });
+    for (int k = 0; k < kSegmentCells && segment.filled > size_t(k) * kColumnBytes; ++k) {
+        const size_t left = segment.filled - size_t(k) * kColumnBytes;
+        std::memcpy(&grid.at(x0 + k, y0), &segment.cells[size_t(k) * kSegmentCells],
+                    left < kColumnBytes ? left : kColumnBytes);
+    }
+}
+
+FileResult LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path) {
+    if (!blockInGrid(x0, y0)) return FileResult::success();
+    auto segment = std::make_unique<SegmentCells>();
+    FileResult read = ReadSegmentFile(path, *segment);
+    if (read) PlaceSegment(grid, x0, y0, *segment);
+    return read;
 }
 
 FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace mapedit {
 
@@ -17,6 +18,7 @@ FileResult SegmentWorld::open(const std::string& projectPath) {
         return FileResult::failure(projectPath + ": the project has " + std::to_string(fields.cols) + " x " +
                                    std::to_string(fields.rows) + " segments");
     ident_ = TrimBlanks(fields.ident);
+    if (!IsSafeSegmentIdent(ident_)) return FileResult::failure(kBadIdentText + ident_ + " (" + projectPath + ")");
     folder_ = std::filesystem::path(projectPath).parent_path().string();
     loaded_.clear();
     return FileResult::success();
@@ -38,11 +40,12 @@ void SegmentWorld::keepRows(int first, int last) {
 void SegmentWorld::loadRow(int row) {
     std::vector<MapCell>& cells = loaded_[row];
     cells.assign(size_t(cols_) * kCells * kCells, MapCell{});
+    auto segment = std::make_unique<SegmentCells>();
     for (int col = 0; col < cols_; ++col) {
-        MapCell* block = cells.data() + size_t(col) * kCells * kCells;
-        ReadSegmentColumns(segmentPath(col, row), [&](int k, const unsigned char* bytes, size_t n) {
-            std::memcpy(block + size_t(k) * kCells, bytes, n);
-        });
+        // A segment that cannot be read is left empty, as the editor does;
+        // cells a short file does not fill read as zero, that is empty.
+        if (!ReadSegmentFile(segmentPath(col, row), *segment)) continue;
+        std::memcpy(cells.data() + size_t(col) * kCells * kCells, segment->cells.data(), segment->filled);
     }
 }
 

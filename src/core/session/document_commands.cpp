@@ -62,14 +62,10 @@ bool EditorSession::executeSizeDialog(int& width, int& height) {
 bool EditorSession::askSave() {
     if (!doc_.modified) return true;
     const SaveAnswer answer = host_.askSave(kAskSaveText);
-    if (answer == SaveAnswer::Yes) {
-        if (doc_.segmentEditing) {
-            if (saveSegmentsHook) saveSegmentsHook();
-        } else {
-            saveAs();
-        }
-    }
-    return answer != SaveAnswer::Cancel;
+    if (answer == SaveAnswer::No) return true;
+    if (answer == SaveAnswer::Cancel) return false;
+    if (doc_.segmentEditing) return saveSegmentsHook && saveSegmentsHook();
+    return runSaveAs() == SaveOutcome::Saved;
 }
 
 bool EditorSession::newMap() {
@@ -105,19 +101,21 @@ bool EditorSession::openWith(bool convertOld) {
 bool EditorSession::openMap() { return openWith(false); }
 bool EditorSession::openOldFormat() { return openWith(true); }
 
-bool EditorSession::saveAs() {
+bool EditorSession::saveAs() { return runSaveAs() == SaveOutcome::Saved; }
+
+SaveOutcome EditorSession::runSaveAs() {
     std::optional<std::string> chosen = host_.chooseSaveFile();
-    if (!chosen) return false;
+    if (!chosen) return SaveOutcome::Cancelled;
     std::string path = resolvePath(*chosen);
     if (!hasMapExtension(path)) path += ".map";
     FileResult saved = SaveMapFile(path, doc_.grid, doc_.width, doc_.height);
     if (!saved) {
         host_.showError(saved.reason);
-        return false;
+        return SaveOutcome::Failed;
     }
     adoptFileName(path);
     doc_.modified = false;
-    return true;
+    return SaveOutcome::Saved;
 }
 
 bool EditorSession::save() {
@@ -141,19 +139,29 @@ bool EditorSession::clearEdited() {
     return true;
 }
 
+// Replaces the open map like Open, so it asks the save prompt first. Every
+// file that could not be loaded or saved is named in the closing message.
 bool EditorSession::batchConvertOld() {
+    if (!askSave()) return false;
     const std::vector<std::string> files = host_.chooseOpenFiles();
     if (files.empty()) return false;
+    std::string failures;
     for (const std::string& chosen : files) {
         const std::string path = resolvePath(chosen);
         setStatus(StatusPanel::FileName, path);
-        if (!LoadMapFile(path, doc_.grid, doc_.width, doc_.height)) continue;
-        ConvertOldCells(doc_.grid, doc_.width, doc_.height);
-        SaveMapFile(path, doc_.grid, doc_.width, doc_.height);
+        FileResult result = LoadMapFile(path, doc_.grid, doc_.width, doc_.height);
+        if (result) {
+            ConvertOldCells(doc_.grid, doc_.width, doc_.height);
+            result = SaveMapFile(path, doc_.grid, doc_.width, doc_.height);
+        }
+        if (!result) failures += (failures.empty() ? "" : "; ") + result.reason;
     }
-    host_.showMessage(kConvertDoneText);
+    if (failures.empty())
+        host_.showMessage(kConvertDoneText);
+    else
+        host_.showError(kConvertFailedText + failures);
     setStatus(StatusPanel::FileName, "");
-    return true;
+    return failures.empty();
 }
 
 } // namespace mapedit

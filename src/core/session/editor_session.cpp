@@ -32,7 +32,9 @@ void EditorSession::formCreate(const std::string& folder, ImageLibrary::TickSour
     for (const std::string& warning : libs_.openAll(folder, std::move(tick)))
         host_.showWarning(warning);
     resetMap();
-    palettes_.setFlags.loadSetFlags(workDir_);
+    // No flag file is no news; one that cannot be read is.
+    if (FileResult flags = palettes_.setFlags.loadSetFlags(workDir_); !flags && !flags.reason.empty())
+        host_.showWarning(flags.reason);
 }
 
 void EditorSession::formShow() {

@@ -42,6 +42,9 @@ struct PixelRect {
 
 enum class Layer { Background, Middle, Objects, AttribMarks, Transparency };
 
+// How Save As ended.
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
 // Keys the session reacts to (virtual-key codes).
 inline constexpr int kKeyZ = 90;
 inline constexpr int kKeyF1 = 112;
@@ -51,6 +54,8 @@ inline constexpr int kKeyF11 = 122;
 inline constexpr char kAskSaveText[] = "文件以被更新，是否保存?";
 inline constexpr char kUseSegmentToolText[] = "Use Segment Tool";
 inline constexpr char kConvertDoneText[] = "转换完成!!";
+// Batch Convert(Old) when some files failed: followed by each file and why.
+inline constexpr char kConvertFailedText[] = "Not converted: ";
 inline constexpr char kUntitledText[] = "未命名";
 inline constexpr char kUnsavedText[] = "未保存";
 inline constexpr char kSizeLimitText[] = "地图大小（最大支持 999 x 999）";
@@ -73,12 +78,15 @@ public:
     // --- Document commands (File menu) ---------------------------------
     // Each returns false when it failed or was refused; the reason has been
     // shown through the host.
+    // The save prompt: false when the command asking must stop (Cancel, or a
+    // Yes whose save was cancelled or failed), so no change is lost.
     bool askSave();
     bool newMap();
     bool openMap();
     bool openOldFormat();
     bool save();
     bool saveAs();
+    SaveOutcome runSaveAs();
     bool resize();
     bool clearEdited();
     bool batchConvertOld();
@@ -172,7 +180,7 @@ public:
     std::string segmentTopLeftName;
     // Saves the segment window when the save prompt is answered Yes during
     // segment editing.
-    std::function<void()> saveSegmentsHook;
+    std::function<bool()> saveSegmentsHook; // false when not every segment was saved
     // The segment project window's state (it sets saveSegmentsHook).
     SegmentProject& segments() { return segments_; }
 

@@ -56,13 +56,15 @@ void EditorSession::mouseDownAtCell(MouseButton button, const ShiftState& presse
     shift.middle |= button == MouseButton::Middle;
     eraseFocus();
     ToolContext ctx = toolContext();
+    // Erase and Attrib take no undo snapshot, but what they change counts as
+    // an edit so that the save prompt protects it.
     if (tools_.editMode == EditMode::Erase) {
-        EraseCells(ctx, col, row, shift);
+        if (EraseCells(ctx, col, row, shift)) doc_.modified = true;
         return;
     }
     if (tools_.editMode == EditMode::Attrib) {
         const int which = button == MouseButton::Left ? 0 : button == MouseButton::Right ? 1 : 2;
-        PaintMarks(ctx, col, row, which, shift);
+        if (PaintMarks(ctx, col, row, which, shift)) doc_.modified = true;
         return;
     }
     if (tools_.drawTarget == DrawTarget::BigTile && tools_.editMode == EditMode::Limit) {
@@ -128,12 +130,12 @@ void EditorSession::mouseMoveAtCell(const ShiftState& shift, int col, int row) {
         int which = 2;
         if (shift.left) which = 0;
         if (shift.right) which = 1;
-        PaintMarks(ctx, col, row, which, shift);
+        if (PaintMarks(ctx, col, row, which, shift)) doc_.modified = true;
         return;
     }
     int shownCol = col, shownRow = row;
     if (mode == EditMode::Erase) {
-        if (shift.left) EraseCells(ctx, col, row, shift);
+        if (shift.left && EraseCells(ctx, col, row, shift)) doc_.modified = true;
     } else if (tools_.drawTarget == DrawTarget::BigTile) {
         if (mode == EditMode::Area) {
             shownCol = (col / 4) * 4;

@@ -4,6 +4,8 @@
 #include "core/session/editor_session.h"
 #include "core/session/segment_project.h"
 
+#include <memory>
+
 namespace mapedit {
 
 bool EditSegments(EditorSession& session) {
@@ -12,14 +14,29 @@ bool EditSegments(EditorSession& session) {
         session.host().showMessage(kSaveProjectFirstText);
         return false;
     }
+    // Every segment is read before the grid changes: a segment that cannot be
+    // read must not come back as an empty block that a later save would write.
+    struct Window {
+        SegmentCells segments[kWindowSegments][kWindowSegments];
+    };
+    auto window = std::make_unique<Window>();
+    for (int i = 0; i < kWindowSegments; ++i)
+        for (int j = 0; j < kWindowSegments; ++j) {
+            const std::string& name = project.windowNames[i][j];
+            if (name.empty()) continue;
+            FileResult read =
+                ReadSegmentFile(SegmentPath(project.projectDir, name), window->segments[i][j]);
+            if (!read) {
+                session.host().showError(read.reason);
+                return false;
+            }
+        }
     MapDocument& doc = session.doc();
     doc.segmentEditing = true;
     doc.grid.zeroCells();
     for (int i = 0; i < kWindowSegments; ++i)
         for (int j = 0; j < kWindowSegments; ++j)
-            if (!project.windowNames[i][j].empty())
-                LoadSegment(doc.grid, kSegmentCells * i, kSegmentCells * j,
-                            SegmentPath(project.projectDir, project.windowNames[i][j]));
+            PlaceSegment(doc.grid, kSegmentCells * i, kSegmentCells * j, window->segments[i][j]);
     doc.width = kSegmentWindowCells;
     doc.height = kSegmentWindowCells;
     session.sizeMapView();
@@ -35,11 +52,23 @@ bool SaveSegments(EditorSession& session) {
         return false;
     }
     MapDocument& doc = session.doc();
+    std::string failed, firstReason;
     for (int i = 0; i < kWindowSegments; ++i)
-        for (int j = 0; j < kWindowSegments; ++j)
-            if (!project.windowNames[i][j].empty())
-                SaveSegment(doc.grid, kSegmentCells * i, kSegmentCells * j,
-                            SegmentPath(project.projectDir, project.windowNames[i][j]));
+        for (int j = 0; j < kWindowSegments; ++j) {
+            const std::string& name = project.windowNames[i][j];
+            if (name.empty()) continue;
+            FileResult saved = SaveSegment(doc.grid, kSegmentCells * i, kSegmentCells * j,
+                                           SegmentPath(project.projectDir, name));
+            if (saved) continue;
+            failed += (failed.empty() ? "" : ", ") + name;
+            if (firstReason.empty()) firstReason = saved.reason;
+        }
+    if (!failed.empty()) {
+        // The changes are not all on disk: the map stays modified.
+        session.host().showError(std::string(kSegmentsNotSavedText) + failed + " (" +
+                                 firstReason + ")");
+        return false;
+    }
     doc.modified = false;
     return true;
 }

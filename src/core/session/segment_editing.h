@@ -6,14 +6,20 @@ namespace mapedit {
 class EditorSession;
 
 inline constexpr char kSaveProjectFirstText[] = "먼저 Segment Project를 저장하십시오";
+// Followed by the names of the segments that could not be written and the
+// first reason.
+inline constexpr char kSegmentsNotSavedText[] = "Segments not saved: ";
 
 // Loads the segment window named by the project's window names and starts
-// segment editing. Refused (with a message) while the project has no folder.
+// segment editing. Refused (with a message) while the project has no folder,
+// and when a segment file is there but cannot be read (then nothing changes).
 bool EditSegments(EditorSession& session);
 
-// Writes every named segment of the window back and clears the modified flag;
-// a segment that cannot be written is skipped. Refused (with a message) while
-// the project has no folder, since the paths would point at the root folder.
+// Writes every named segment of the window back and clears the modified flag.
+// A segment that cannot be written does not stop the others; the failures are
+// reported in one message and the map stays modified. Refused (with a
+// message) while the project has no folder, since the paths would point at
+// the root folder.
 bool SaveSegments(EditorSession& session);
 
 } // namespace mapedit

@@ -22,7 +22,7 @@ int32_t clampIndex(int32_t i, int32_t count) {
 
 SegmentProject::SegmentProject(EditorSession& session) : session_(session) {
     // The save prompt saves the segment window while it is edited.
-    session_.saveSegmentsHook = [this] { SaveSegments(session_); };
+    session_.saveSegmentsHook = [this] { return SaveSegments(session_); };
 }
 
 // --- The name grid ------------------------------------------------------------
@@ -56,6 +56,8 @@ FileResult SegmentProject::loadProject(const std::string& path) {
     ProjectFileFields fields;
     FileResult read = ReadProjectFile(path, fields);
     if (!read) return read;
+    if (!IsSafeSegmentIdent(TrimBlanks(fields.ident)))
+        return FileResult::failure(kBadIdentText + TrimBlanks(fields.ident) + " (" + path + ")");
     edIdent = fields.ident;
     edCol = std::to_string(fields.cols);
     edRow = std::to_string(fields.rows);
@@ -82,50 +84,101 @@ void SegmentProject::setProjectDirFrom(const std::string& chosen) {
     projectDir = dir;
 }
 
-void SegmentProject::btnNewClick() {
+std::string SegmentProject::projectPath(const std::string& chosen) const {
+    std::filesystem::path p(chosen);
+    if (p.is_relative() && !session_.workDir().empty())
+        p = std::filesystem::path(session_.workDir()) / p;
+    return p.string();
+}
+
+bool SegmentProject::btnNewClick() {
     const int32_t cols = ParseIntDef(edCol, 0);
     const int32_t rows = ParseIntDef(edRow, 0);
-    if (cols <= 0 || rows <= 0) return;
+    if (cols <= 0 || rows <= 0) return true;
+    const std::string ident = TrimBlanks(edIdent);
+    if (!IsSafeSegmentIdent(ident)) {
+        session_.host().showError(kBadIdentText + ident);
+        return false;
+    }
     projectDir.clear(); // a new project must be saved before it can be edited
-    fillGrid(TrimBlanks(edIdent), cols, rows);
+    fillGrid(ident, cols, rows);
+    return true;
 }
 
 FileResult SegmentProject::btnSaveClick() {
     const std::optional<std::string> chosen = session_.host().chooseProjectFileToSave();
     if (!chosen) return FileResult::failure({});
     setProjectDirFrom(*chosen);
-    return saveProject((std::filesystem::path(projectDir) /
-                        std::filesystem::path(*chosen).filename()).string());
+    FileResult saved = saveProject(projectPath(*chosen));
+    if (!saved) session_.host().showError(saved.reason);
+    return saved;
 }
 
 FileResult SegmentProject::btnOpenClick() {
     const std::optional<std::string> chosen = session_.host().chooseProjectFileToOpen();
     if (!chosen) return FileResult::failure({});
+    FileResult loaded = loadProject(projectPath(*chosen));
+    if (!loaded) {
+        session_.host().showError(loaded.reason);
+        return loaded;
+    }
     setProjectDirFrom(*chosen);
-    FileResult loaded = loadProject((std::filesystem::path(projectDir) /
-                                     std::filesystem::path(*chosen).filename()).string());
     fillGrid(TrimBlanks(edIdent), ParseIntDef(edCol, 0), ParseIntDef(edRow, 0));
     return loaded;
 }
 
-bool SegmentProject::btnEditClick() {
+SegmentProject::WindowState SegmentProject::windowState() const {
+    WindowState state{leftCol_, topRow_, originX, originY, {}};
+    for (int i = 0; i < kWindowSegments; ++i)
+        for (int j = 0; j < kWindowSegments; ++j) state.names[i][j] = windowNames[i][j];
+    return state;
+}
+
+void SegmentProject::restore(const WindowState& state) {
+    leftCol_ = state.leftCol;
+    topRow_ = state.topRow;
+    originX = session_.segmentOriginX = state.originX;
+    originY = session_.segmentOriginY = state.originY;
+    for (int i = 0; i < kWindowSegments; ++i)
+        for (int j = 0; j < kWindowSegments; ++j) windowNames[i][j] = state.names[i][j];
+    session_.segmentTopLeftName = windowNames[0][0];
+}
+
+EditOutcome SegmentProject::askToSave() {
+    if (!session_.doc().modified) return EditOutcome::Editing;
+    const SaveAnswer answer = session_.host().askSave(kSegmentSaveQuestion);
+    if (answer == SaveAnswer::Cancel) return EditOutcome::Cancelled;
+    if (answer == SaveAnswer::No) return EditOutcome::Editing;
+    // The grid goes back where it came from: into its segment files while a
+    // segment window is edited, otherwise through Save As like any map.
+    if (session_.doc().segmentEditing)
+        return SaveSegments(session_) ? EditOutcome::Editing : EditOutcome::Refused;
+    switch (session_.runSaveAs()) {
+    case SaveOutcome::Saved: return EditOutcome::Editing;
+    case SaveOutcome::Cancelled: return EditOutcome::Cancelled;
+    case SaveOutcome::Failed: break;
+    }
+    return EditOutcome::Refused;
+}
+
+EditOutcome SegmentProject::editWindow(const WindowState& before) {
+    // Nothing moves or loads until the map's changes are safe or given up.
+    if (const EditOutcome asked = askToSave(); !asked) {
+        restore(before);
+        return asked;
+    }
     originX = leftCol_ * kSegmentCells;
     originY = topRow_ * kSegmentCells;
     session_.segmentOriginX = originX;
     session_.segmentOriginY = originY;
-    MapDocument& doc = session_.doc();
-    if (doc.modified &&
-        session_.host().askSave(kSegmentSaveQuestion) == SaveAnswer::Yes) {
-        // The grid goes back where it came from: into its segment files while
-        // a segment window is edited, otherwise through Save As like any map.
-        if (doc.segmentEditing)
-            SaveSegments(session_);
-        else
-            session_.saveAs();
-    }
     collectWindow();
-    return EditSegments(session_);
+    if (EditSegments(session_)) return EditOutcome::Editing;
+    // A segment that could not be read: the grid still holds the old window.
+    if (!projectDir.empty()) restore(before);
+    return EditOutcome::Refused;
 }
+
+EditOutcome SegmentProject::btnEditClick() { return editWindow(windowState()); }
 
 void SegmentProject::btnCancelClick() { session_.doc().segmentEditing = false; }
 
@@ -137,7 +190,8 @@ bool SegmentProject::btnSaveSegsClick() {
     return SaveSegments(session_);
 }
 
-bool SegmentProject::moveWindow(SegmentDirection direction) {
+EditOutcome SegmentProject::moveWindow(SegmentDirection direction) {
+    const WindowState before = windowState();
     switch (direction) {
     case SegmentDirection::Left:
         if (leftCol_ > 0) --leftCol_;
@@ -152,7 +206,7 @@ bool SegmentProject::moveWindow(SegmentDirection direction) {
         if (topRow_ + 2 < rows_ - 1) ++topRow_;
         break;
     }
-    return btnEditClick();
+    return editWindow(before);
 }
 
 } // namespace mapedit

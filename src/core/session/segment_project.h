@@ -22,6 +22,19 @@ inline constexpr int kWindowSegments = 3; // the segment window is 3 x 3 segment
 
 enum class SegmentDirection { Left, Right, Up, Down };
 
+// How "进行编辑" (and every move of the window) ended; true when editing runs.
+struct EditOutcome {
+    enum Kind {
+        Editing,   // the window was loaded and is being edited
+        Cancelled, // the save question was cancelled, or its save dialog: nothing changed
+        Refused,   // a message said why (no folder, a file not read or not written)
+    };
+    Kind kind = Editing;
+    EditOutcome(Kind k) : kind(k) {} // NOLINT: a kind is an outcome
+    explicit operator bool() const { return kind == Editing; }
+    bool operator==(Kind k) const { return kind == k; }
+};
+
 class SegmentProject {
 public:
     // The session owns the project; the project reads and changes the
@@ -57,29 +70,44 @@ public:
     // --- Files ----------------------------------------------------------------
     FileResult saveProject(const std::string& path) const;
     // The fields show the file's identifier and counts. Bytes missing from a
-    // short file count as zero.
+    // short file count as zero. A file that cannot be read, or whose
+    // identifier would name files outside the folder, changes nothing.
     FileResult loadProject(const std::string& path);
 
     void collectWindow();
 
     // --- Buttons --------------------------------------------------------------
-    void btnNewClick();
-    // False when the dialog was cancelled or the file could not be written.
+    // Refused with a message when the identifier is not safe.
+    bool btnNewClick();
+    // False when the dialog was cancelled (no reason) or the file could not be
+    // written (reported; the folder is taken all the same).
     FileResult btnSaveClick();
-    // False when the dialog was cancelled or the file could not be read (the
-    // grid is built from the fields all the same).
+    // False when the dialog was cancelled (no reason) or the file could not be
+    // read or names unsafe segments (reported; the previous project stays).
     FileResult btnOpenClick();
-    // True when segment editing runs and the project window is to close.
-    bool btnEditClick();
+    // Editing when segment editing runs and the project window is to close.
+    EditOutcome btnEditClick();
     // Ends segment editing; the project window closes.
     void btnCancelClick();
     bool btnSaveSegsClick();
     // Moves the segment window one segment where the project allows, then
-    // loads it again as btnEditClick does (whose result it returns).
-    bool moveWindow(SegmentDirection direction);
+    // loads it again as btnEditClick does (whose result it returns). A
+    // cancelled question leaves the window where it was.
+    EditOutcome moveWindow(SegmentDirection direction);
 
 private:
+    // What a cancelled or failed edit puts back.
+    struct WindowState {
+        int32_t leftCol = 0, topRow = 0, originX = 0, originY = 0;
+        std::string names[kWindowSegments][kWindowSegments];
+    };
+    WindowState windowState() const;
+    void restore(const WindowState& state);
+    // Saves the map on request; Cancelled or Refused stop the edit.
+    EditOutcome askToSave();
+    EditOutcome editWindow(const WindowState& before);
     void setProjectDirFrom(const std::string& chosen);
+    std::string projectPath(const std::string& chosen) const;
 
     EditorSession& session_;
     std::string gridIdent_;

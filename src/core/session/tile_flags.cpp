@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,13 +40,6 @@ std::string FindIgnoringCase(const fs::path& folder, const std::string& name) {
     return best.empty() ? std::string() : (folder / best).string();
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 // Lines ended by LF or CR LF; a last line without an ending counts too.
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -77,13 +68,14 @@ std::string TileFlags::findFlagFile(const std::string& folder) {
     return FindIgnoringCase(dir, kTileFlagsReadName);
 }
 
-bool TileFlags::loadSetFlags(const std::string& folder) {
+FileResult TileFlags::loadSetFlags(const std::string& folder) {
     const std::string path = findFlagFile(folder);
+    if (path.empty()) return FileResult::failure({});
     std::string text;
-    if (path.empty() || !ReadWholeFile(path, text)) return false;
+    if (FileResult read = ReadWholeFile(path, text); !read) return read;
     entries_.clear();
     for (const std::string& line : SplitLines(text)) entries_.push_back(line == "1" ? 1 : 0);
-    return true;
+    return FileResult::success();
 }
 
 void TileFlags::growForSetCount(int n) {

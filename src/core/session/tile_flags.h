@@ -30,9 +30,10 @@ public:
 
     // Reads the flag file of `folder`. A line that is exactly "1" (after its
     // CR LF or LF ending is removed) flags its set; any other line does not.
-    // When no file is found (or it cannot be read) the entries stay as they are.
-    // Returns whether a file was read.
-    bool loadSetFlags(const std::string& folder = ".");
+    // When no file is found, or the file cannot be read, the entries stay as
+    // they are. True when a file was read; a file found but not read gives its
+    // reason, no file an empty one.
+    FileResult loadSetFlags(const std::string& folder = ".");
 
     // The palette learnt the number of sets: with fewer than n entries, zeros
     // are appended until there are n + 1 (the palette's empty last row).

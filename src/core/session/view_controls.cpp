@@ -107,6 +107,7 @@ void EditorSession::mapScroll() {
     std::string dx, dy;
     host_.askShift(dx, dy);
     shiftMap(ParseIntDef(dx, 0), ParseIntDef(dy, 0));
+    doc_.modified = true; // a shift is an edit like any other: the save prompt guards it
     host_.repaintMap();
 }
 

@@ -1,9 +1,13 @@
 #include "core/tools/erase_tool.h"
 
+#include <cstring>
+
 namespace mapedit {
 namespace {
 
-void EraseCell(MapCell& cell, const ShiftState& shift) {
+// True when the cell changed.
+bool EraseCell(MapCell& cell, const ShiftState& shift) {
+    const MapCell before = cell;
     if (shift.alt)
         cell.middleTile = 0;
     else
@@ -13,18 +17,21 @@ void EraseCell(MapCell& cell, const ShiftState& shift) {
     cell.aniTick = 0;
     cell.door = 0;
     cell.doorOffset = 0;
+    return std::memcmp(&before, &cell, sizeof cell) != 0;
 }
 
 } // namespace
 
-void EraseCells(ToolContext& ctx, int col, int row, const ShiftState& shift) {
+bool EraseCells(ToolContext& ctx, int col, int row, const ShiftState& shift) {
     int r = 0;
     if (shift.ctrl) r = 1;
     if (shift.shift) r = 10;
     MapGrid& grid = ctx.grid();
+    bool changed = false;
     for (long long x = (long long)col - r; x <= (long long)col + r; ++x)
         for (long long y = (long long)row - r; y <= (long long)row + r; ++y)
-            if (x >= 0 && y >= 0 && x < kMapLimit && y < kMapLimit) EraseCell(grid.at(int(x), int(y)), shift);
+            if (x >= 0 && y >= 0 && x < kMapLimit && y < kMapLimit) changed |= EraseCell(grid.at(int(x), int(y)), shift);
+    return changed;
 }
 
 } // namespace mapedit

@@ -9,8 +9,9 @@ uint16_t& MarkedWord(MapCell& cell, int which) {
 
 } // namespace
 
-void PaintMarks(ToolContext& ctx, int col, int row, int which, const ShiftState& shift) {
-    if (which != 0 && which != 1) return;
+bool PaintMarks(ToolContext& ctx, int col, int row, int which, const ShiftState& shift) {
+    if (which != 0 && which != 1) return false;
+    bool changed = false;
     const int r = shift.shift ? 2 : 0;
     MapGrid& grid = ctx.grid();
     for (int dx = -r; dx <= r; ++dx)
@@ -19,8 +20,11 @@ void PaintMarks(ToolContext& ctx, int col, int row, int which, const ShiftState&
             const long long x = (long long)col + dx, y = (long long)row + dy;
             if (x < 0 || y < 0 || x >= kMapLimit || y >= kMapLimit) continue;
             uint16_t& word = MarkedWord(grid.at(int(x), int(y)), which);
-            word = shift.ctrl ? uint16_t(word & ~kMarkBit) : uint16_t(word | kMarkBit);
+            const uint16_t marked = shift.ctrl ? uint16_t(word & ~kMarkBit) : uint16_t(word | kMarkBit);
+            changed |= marked != word;
+            word = marked;
         }
+    return changed;
 }
 
 } // namespace mapedit

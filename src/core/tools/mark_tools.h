@@ -8,7 +8,8 @@
 namespace mapedit {
 
 // which: 0 background mark, 1 front mark, 2 nothing. Ctrl clears instead of
-// setting. Only cells in 0..998 are touched, whatever the map's size.
-void PaintMarks(ToolContext& ctx, int col, int row, int which, const ShiftState& shift);
+// setting. Only cells in 0..998 are touched, whatever the map's size. True
+// when at least one mark changed.
+bool PaintMarks(ToolContext& ctx, int col, int row, int which, const ShiftState& shift);
 
 } // namespace mapedit

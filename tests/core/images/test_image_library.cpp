@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,21 @@ TEST_F(ImageLibraryTest, WriterStoresWhatTheReaderTakes) {
     EXPECT_EQ(pixelAt(*im, 27, 0), 0xAA0000u);
     EXPECT_EQ(pixelAt(*im, 28, 0), 0u); // palette entry 0 is black
     EXPECT_EQ(fs::file_size(path("W.orb")), 1080u + 8u + 60u);
+}
+
+// A picture without pixels is a record of its 8-byte header alone (the
+// writer once copied from the empty pixel memory's null pointer).
+TEST_F(ImageLibraryTest, WriterStoresEmptyPicturesAsBareHeaders) {
+    for (OrbFormat format : {OrbFormat::Palette8, OrbFormat::Rgb565}) {
+        EXPECT_EQ(EncodeOrbPicture({0, 0, 0, 0, {}}, format, std::vector<uint32_t>(256, 0)).size(), 8u);
+        ASSERT_TRUE(WriteOrbLibrary(path("E.orb"), {{0, 0, 0, 0, {}}, solid(1, 1, 0x00FF00)}, format));
+        ImageLibrary lib(path("E.orb"));
+        lib.initialize();
+        ASSERT_NE(lib.getImage(0), nullptr);
+        EXPECT_EQ(lib.getImage(0)->width, 0);
+        ASSERT_NE(lib.getImage(1), nullptr);
+        EXPECT_EQ(lib.getImage(1)->width, 1);
+    }
 }
 
 TEST_F(ImageLibraryTest, ShortReadLeavesTheMissingBytesZero) {
@@ -398,6 +414,44 @@ TEST_F(ImageLibraryTest, BrokenPicturesReadNothingBeyondTheFile) {
     ASSERT_EQ(im->width, 2);
     EXPECT_EQ(im->pixels[0], rawPaletteColour(5));
     EXPECT_EQ(im->pixels[1], rawPaletteColour(0));
+}
+
+// A file of about 1 KB describes at most that many pixels, whatever colour
+// count its header gives: an unknown count reads no pixel data, so without a
+// bound a tiny file would ask for gigabytes per picture.
+TEST_F(ImageLibraryTest, PicturesAreBoundedByTheFileWhateverTheColourCount) {
+    struct Case {
+        int32_t colours;
+        int16_t w, h;
+        bool decoded; // at its full size (else an empty picture)
+    };
+    const Case cases[] = {
+        {0, 32767, 32767, false},       {1, 32767, 32767, false},   {-1, 32767, 32767, false},
+        {300, 4096, 4096, false},       {16777215, 2000, 2000, false},
+        {256, 32767, 32767, false},     {65536, 1000, 1000, false}, {16777217, 40, 40, false},
+        {0, 4, 2, true},                {12345, 30, 30, true}, // small enough for the file: zero pixels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colours) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        RawOrb orb(1, c.colours);
+        const uint32_t at = orb.add(c.w, c.h, {1, 2, 3, 4});
+        writeBytes(path("U.orb"), orb.bytes);
+        writeBytes(path("U.ORX"), rawIndex({at}, 1));
+        ImageLibrary lib(path("U.orb"));
+        lib.initialize();
+        const DecodedImage* im = lib.getImage(0);
+        ASSERT_NE(im, nullptr);
+        EXPECT_LE(im->pixels.size(), orb.bytes.size());
+        if (c.decoded) {
+            EXPECT_EQ(im->width, c.w);
+            EXPECT_EQ(im->height, c.h);
+            if (lib.bytesPerPixel() == 0)
+                EXPECT_EQ(std::count(im->pixels.begin(), im->pixels.end(), 0u), c.w * c.h);
+        } else {
+            EXPECT_EQ(im->width, 0);
+            EXPECT_TRUE(im->pixels.empty());
+        }
+    }
 }
 
 TEST_F(ImageLibraryTest, CountsLargerThanTheFilesAreBounded) {

@@ -203,14 +203,14 @@ TEST(SetFileLoad, MissingFileLeavesTheListAndIsSilent) {
     EXPECT_EQ(list.size(), 1u);
 }
 
-TEST(SetFileLoad, UnreadableFileEmptiesTheListAndSaysWhy) {
+TEST(SetFileLoad, UnreadableFileKeepsTheListAndSaysWhy) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("folder.set"));
     SetList list{ObjectSet{Cell(1, 1, 1, 1)}};
     const FileResult r = LoadSetFile(dir.file("folder.set"), list);
     EXPECT_FALSE(r);
-    EXPECT_FALSE(r.reason.empty());
-    EXPECT_TRUE(list.empty());
+    EXPECT_NE(r.reason.find("folder.set"), std::string::npos);
+    EXPECT_EQ(list.size(), 1u);
 }
 
 TEST(SetFileSave, ReplacesAnExistingFileAndAFailedWriteKeepsIt) {

@@ -146,16 +146,16 @@ TEST_F(SessionTest, CancelInTheSavePromptStopsTheCommand) {
     EXPECT_FALSE(session->formCloseQuery());
 }
 
-TEST_F(SessionTest, YesThenCancelledSaveDialogStillOpens) {
+// A Yes whose save dialog is cancelled keeps the changes: Open stops.
+TEST_F(SessionTest, YesThenCancelledSaveDialogStopsOpen) {
     writeMap("next.map", 5, 6, 9);
     session->doc().modified = true;
     host.saveAnswers = {SaveAnswer::Yes};
     host.openFile = dir.file("next.map");
-    ASSERT_TRUE(session->openMap());
-    EXPECT_EQ(session->doc().width, 5);
-    EXPECT_EQ(session->doc().grid.at(0, 0).backTile, 9);
-    EXPECT_TRUE(session->doc().modified); // Open does not change it
-    EXPECT_EQ(session->statusText(StatusPanel::FileName), dir.file("next.map"));
+    EXPECT_FALSE(session->openMap());
+    EXPECT_EQ(session->doc().width, 200);
+    EXPECT_TRUE(session->doc().modified);
+    EXPECT_TRUE(session->doc().fileName.empty());
 }
 
 TEST_F(SessionTest, OpenAsksNothingWhenUnmodified) {
@@ -232,7 +232,7 @@ TEST_F(SessionTest, ClearEditedEmptiesOnlyTheGrid) {
     EXPECT_TRUE(session->doc().modified);
 }
 
-TEST_F(SessionTest, BatchConvertRewritesEachFileAndSkipsBadOnes) {
+TEST_F(SessionTest, BatchConvertRewritesEachFileAndNamesBadOnes) {
     auto grid = std::make_unique<MapGrid>();
     grid->at(0, 0).objectLibrary = 2;
     grid->at(0, 0).frontObject = 0x8001;
@@ -240,16 +240,21 @@ TEST_F(SessionTest, BatchConvertRewritesEachFileAndSkipsBadOnes) {
     ASSERT_TRUE(SaveMapFile(dir.file("b.map"), *grid, 3, 1));
     test::WriteBytes(dir.file("zero.map"), std::vector<unsigned char>(52, 0));
     host.openFiles = {dir.file("a.map"), dir.file("zero.map"), dir.file("b.map")};
-    ASSERT_TRUE(session->batchConvertOld());
+    EXPECT_FALSE(session->batchConvertOld());
     for (const char* name : {"a.map", "b.map"}) {
         auto bytes = test::ReadBytes(dir.file(name));
         EXPECT_EQ(bytes[52 + 10], 0) << name;
         EXPECT_EQ(bytes[52 + 5], 0) << name;
     }
     EXPECT_EQ(test::ReadBytes(dir.file("zero.map")).size(), 52u);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"转换完成!!"});
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find("zero.map"), std::string::npos);
     EXPECT_EQ(session->statusText(StatusPanel::FileName), "");
     EXPECT_EQ(session->doc().width, 3);
+    host.openFiles = {dir.file("a.map")};
+    EXPECT_TRUE(session->batchConvertOld());
+    EXPECT_EQ(host.messages, std::vector<std::string>{"转换完成!!"});
 }
 
 TEST_F(SessionTest, TimerTextsByState) {
@@ -297,7 +302,7 @@ TEST_F(MapScrollTest, ShiftRightMovesColumnsAndEmptiesTheRest) {
     EXPECT_EQ(tile(10, 999), 0);
     session->undo();
     EXPECT_EQ(tile(0, 5), original(0, 5));
-    EXPECT_FALSE(session->doc().modified);
+    EXPECT_TRUE(session->doc().modified); // the shift counted as an edit
 }
 
 TEST_F(MapScrollTest, ShiftLeftAndUp) {

@@ -72,14 +72,16 @@ TEST_F(DispatchTest, SegmentEditingShowsWholeMapCoordinates) {
     EXPECT_EQ(host.focusDraws.back(), std::make_pair(3, 2));
 }
 
-TEST_F(DispatchTest, EraseAndAttribTakeNoSnapshotAndLeaveModified) {
+// What they change counts as an edit all the same (the save prompt guards it).
+TEST_F(DispatchTest, EraseAndAttribTakeNoSnapshotButSetModified) {
     grid().at(3, 3).frontObject = 5;
     for (EditMode mode : {EditMode::Erase, EditMode::Attrib}) {
         session->setEditMode(mode);
         markUndoDifferent();
+        session->doc().modified = false;
         click(3, 3);
         EXPECT_FALSE(snapshotTaken());
-        EXPECT_FALSE(session->doc().modified);
+        EXPECT_TRUE(session->doc().modified);
     }
     EXPECT_EQ(grid().at(3, 3).frontObject, 0);
     EXPECT_NE(grid().at(3, 3).backTile & 0x8000, 0);

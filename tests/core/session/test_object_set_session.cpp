@@ -149,7 +149,7 @@ TEST_F(ObjectSetSessionTest, FailedFilesAreReported) {
     host.setOpen = dir.file("folder.set");
     EXPECT_FALSE(session->objectSetLoadClick());
     EXPECT_EQ(host.errors.size(), 2u);
-    EXPECT_EQ(session->objectSets().count(), 0); // emptied before the read failed
+    EXPECT_EQ(session->objectSets().count(), 2); // a file that cannot be read changes nothing
 }
 
 TEST_F(ObjectSetSessionTest, F5InThePaletteRepaintsTheMap) {

@@ -69,8 +69,8 @@ TEST_F(SegmentEditTest, MovingAsksAndSavesOnlyOnYes) {
         SaveAnswer answer;
         bool kept;
     };
-    const Case cases[] = {{SaveAnswer::No, false}, {SaveAnswer::Cancel, false},
-                          {SaveAnswer::Yes, true}};
+    // Cancel stops the move (see test_segment_safety.cpp); No and Yes go on.
+    const Case cases[] = {{SaveAnswer::No, false}, {SaveAnswer::Yes, true}};
     for (const Case& c : cases) {
         doc().grid.at(5, 6).light = 3;
         doc().modified = true;
@@ -141,8 +141,8 @@ TEST_F(SegmentEditTest, SavingWithoutAFolderIsRefused) {
     EXPECT_FALSE(SaveSegments(*session));
     EXPECT_EQ(host.messages, std::vector<std::string>{kSaveProjectFirstText});
     EXPECT_TRUE(doc().modified);
-    // The prompt's Yes tries the same and still lets the command go on.
+    // The prompt's Yes tries the same and, as nothing was saved, stops the command.
     host.saveAnswers = {SaveAnswer::Yes};
-    EXPECT_TRUE(session->askSave());
+    EXPECT_FALSE(session->askSave());
     EXPECT_TRUE(doc().modified);
 }

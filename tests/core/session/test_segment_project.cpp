@@ -148,16 +148,19 @@ TEST_F(SegmentProjectTest, ReadingStaysWithinTheIdentifierAndTheFile) {
     }
 }
 
-TEST_F(SegmentProjectTest, OpenOfAMissingFileBuildsTheGridFromTheFields) {
+// A file that cannot be read is reported and the previous project stays.
+TEST_F(SegmentProjectTest, OpenOfAMissingFileIsReportedAndChangesNothing) {
     project().edIdent = "M";
     project().edCol = "2";
     project().edRow = "1";
     host.projectOpen = dir.file("missing.mp");
     EXPECT_FALSE(project().btnOpenClick());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find("missing.mp"), std::string::npos);
     EXPECT_EQ(project().edIdent, "M");
-    EXPECT_EQ(project().projectDir, dir.path().string() + "/");
-    EXPECT_EQ(project().colCount(), 2);
-    EXPECT_EQ(project().cellName(1, 0), "M100101");
+    EXPECT_TRUE(project().projectDir.empty());
+    EXPECT_EQ(project().colCount(), 3);
+    EXPECT_EQ(project().cellName(1, 0), "");
 }
 
 TEST_F(SegmentProjectTest, SaveAndOpenGiveTheProjectItsFolder) {
@@ -194,6 +197,8 @@ TEST_F(SegmentProjectTest, AProjectFileThatCannotBeWrittenStillSetsTheFolder) {
     host.projectSave = (dir.path() / "nowhere" / "p.mp").string();
     EXPECT_FALSE(project().btnSaveClick());
     EXPECT_EQ(project().projectDir, (dir.path() / "nowhere").string() + "/");
+    ASSERT_EQ(host.errors.size(), 1u); // reported, not silent
+    EXPECT_NE(host.errors[0].find("p.mp"), std::string::npos);
 }
 
 TEST_F(SegmentProjectTest, CollectWindowNamesOnlyTheSegmentsThatExist) {

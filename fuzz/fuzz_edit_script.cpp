@@ -1,0 +1,114 @@
+// A whole edit script, run as `mapedit-cli run -C DIR` runs it, in a fresh
+// copy of a small asset folder. Inputs that could run for long or reach
+// outside the scratch folder are skipped (see acceptable()).
+
+#include "fuzz_support.h"
+#include "offscreen_app.h"
+#include "script_assets.h"
+
+#include "cli/script_host.h"
+#include "cli/script_lexer.h"
+#include "cli/script_runner.h"
+
+#include "core/session/editor_session.h"
+#include "core/util/random.h"
+
+#include <filesystem>
+#include <sstream>
+
+using namespace mapedit;
+using namespace mapedit::fuzz;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxLines = 40;
+
+const std::string& assetDir() {
+    static const std::string dir = [] {
+        const std::string d = ScratchFile("assets");
+        fs::create_directories(d);
+        WriteScriptAssets(d);
+        return d;
+    }();
+    return dir;
+}
+
+// Two levels below the scratch folder: a path of "..", the only way out
+// without a separator, stays inside it.
+const std::string& runDir() {
+    static const std::string dir = ScratchFile("script/run");
+    return dir;
+}
+
+// A plain integer of at most `digits` digits, optionally signed.
+bool smallInt(const std::string& text, size_t digits) {
+    const size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (text.size() <= start || text.size() - start > digits) return false;
+    for (size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+// Keeps the work of one input small: maps and segment grids of at most 99
+// cells a side, pictures of at most 256 pixels a side, few lines, and no path
+// that leaves the folder.
+bool acceptable(const std::string& script) {
+    if (script.find('/') != std::string::npos || script.find('\\') != std::string::npos) return false;
+    std::istringstream lines(script);
+    std::string line;
+    for (size_t n = 0; std::getline(lines, line); ++n) {
+        if (n >= kMaxLines) return false;
+        std::vector<std::string> a;
+        try {
+            a = cli::SplitScriptLine(line);
+        } catch (const cli::ScriptError&) {
+            return true; // the run stops at this line
+        }
+        if (a.empty()) continue;
+        const bool sizes = a[0] == "new" || a[0] == "resize";
+        for (size_t i = 1; i < a.size(); ++i) {
+            if (sizes && !smallInt(a[i], 2)) return false;
+            if (a[0] == "seg-new" && i >= 2 && !smallInt(a[i], 2)) return false;
+            if (a[0] == "render" && (i == 2 || i == 3) && !(smallInt(a[i], 3) && std::stoi(a[i]) <= 256))
+                return false;
+        }
+    }
+    return true;
+}
+
+void freshRunFolder() {
+    std::error_code ec;
+    fs::remove_all(runDir(), ec);
+    fs::create_directories(runDir());
+    // Copies, not links: some writers write into an existing file in place.
+    for (const fs::directory_entry& e : fs::directory_iterator(assetDir()))
+        fs::copy_file(e.path(), runDir() + "/" + e.path().filename().string());
+    fs::current_path(runDir());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    EnsureOffscreenApp();
+    assetDir();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string script(reinterpret_cast<const char*>(data), size);
+    if (!acceptable(script)) return -1;
+    freshRunFolder();
+
+    cli::ScriptHost host;
+    auto session = std::make_unique<EditorSession>(host);
+    session->formCreate();
+    session->formShow();
+    host.messages.clear();
+    ResetRandom(0);
+    std::ostringstream out, err;
+    cli::ScriptRunner runner(*session, host, out, err);
+    std::istringstream in(script);
+    runner.run(in, "fuzz");
+    return 0;
+}

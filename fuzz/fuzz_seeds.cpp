@@ -1,0 +1,178 @@
+// fuzz_seeds OUT SOURCE: writes the seed corpus of every fuzz target into
+// OUT/<target>/ with the project's own writers, and takes the edit scripts of
+// the script tests in SOURCE/tests/cli as seeds of the script target.
+
+#include "fuzz_support.h"
+#include "script_assets.h"
+
+#include "core/images/orb_writer.h"
+#include "core/map/map_file.h"
+#include "core/objects/object_set_file.h"
+#include "core/segments/segment_files.h"
+#include "core/session/segment_project.h"
+#include "core/session/tile_flags.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+using namespace mapedit;
+using namespace mapedit::fuzz;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& path) {
+    const std::vector<uint8_t> bytes = ReadFile(path.string());
+    return {bytes.begin(), bytes.end()};
+}
+
+class Corpus {
+public:
+    Corpus(const fs::path& root, const std::string& target) : dir_(root / target) {
+        fs::create_directories(dir_);
+    }
+    void add(const std::string& name, std::string_view bytes) { WriteFile((dir_ / name).string(), bytes); }
+    void addFile(const std::string& name, const fs::path& from) { add(name, readText(from)); }
+
+private:
+    fs::path dir_;
+};
+
+void mapSeeds(const fs::path& out, const fs::path& assets, const fs::path& work) {
+    Corpus c(out, "map_file");
+    c.addFile("assets_a.map", assets / "a.map");
+    auto grid = std::make_unique<MapGrid>();
+    grid->setBigTile(0, 0, 7);
+    grid->setObject(1, 0, 7 * kObjectMultiplier + 12); // library 7: renumbered on save
+    grid->at(1, 1).frontObject = uint16_t(kMarkBit | 5);
+    grid->at(1, 1).objectLibrary = 3;
+    for (auto [w, h] : {std::pair{1, 1}, {2, 3}, {5, 2}}) {
+        const std::string path = (work / "m.map").string();
+        SaveMapFile(path, *grid, w, h);
+        c.addFile("map_" + std::to_string(w) + "x" + std::to_string(h) + ".map", path);
+    }
+    std::string header(kMapHeaderSize, '\0');
+    BuildMapHeader(reinterpret_cast<unsigned char*>(header.data()), 999, 999);
+    c.add("short_999x999.map", header + std::string(36, '\x11'));
+}
+
+std::string libraryInput(const fs::path& orb) {
+    return JoinInput(readText(OrbIndexPath(orb.string())), readText(orb));
+}
+
+void librarySeeds(const fs::path& out, const fs::path& assets, const fs::path& work) {
+    Corpus c(out, "orb_library");
+    for (const char* name : {"Objects.orb", "Objects2.orb", "objects9.orb"})
+        c.add(std::string("assets_") + name, libraryInput(assets / name));
+    const std::vector<OrbPicture> odd{{3, 2, 0, 0, {0, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0}},
+                                      {1, 5, 0, 0, {1, 2, 3, 4, 0}},
+                                      {0, 0, 0, 0, {}}};
+    for (OrbFormat format : {OrbFormat::Palette8, OrbFormat::Rgb565}) {
+        const fs::path orb = work / "odd.orb";
+        WriteOrbLibrary(orb.string(), odd, format);
+        c.add(format == OrbFormat::Palette8 ? "odd_8bit" : "odd_16bit", libraryInput(orb));
+    }
+    // The depths no writer of this project makes: 24 and 32 bits per pixel.
+    for (uint32_t colours : {16777216u, 16777217u}) {
+        std::string orb(1080, '\0');
+        orb[44] = 1;
+        for (int i = 0; i < 4; ++i) orb[size_t(48 + i)] = char(colours >> (8 * i));
+        orb += std::string("\x02\x00\x02\x00\x00\x00\x00\x00", 8) + std::string(16, '\x7F');
+        std::string orx(48, '\0');
+        orx[44] = 1;
+        orx += std::string("\x38\x04\x00\x00", 4); // the picture at 1080
+        c.add("depth_" + std::to_string(colours), JoinInput(orx, orb));
+    }
+
+    Corpus t(out, "tgl_library");
+    std::string tgl(40, '\0');
+    tgl.replace(0, 16, "Tessel Game Lib.");
+    tgl[36] = 40; // the index block right after the header
+    tgl += std::string("\x02\x00\x00\x00\x30\x00\x00\x00\x40\x00\x00\x00", 12);
+    t.add("two_pictures.tgl", tgl);
+    t.add("wrong_signature.tgl", "Tessel Game Lib!" + std::string(24, '\0'));
+}
+
+void setSeeds(const fs::path& out, const fs::path& assets) {
+    Corpus c(out, "set_file");
+    c.addFile("assets_qor.set", assets / "qor.set");
+    SetList list;
+    list.push_back(ObjectSet{{0, 0, 12, 131075, 0, 0, false, 0, 0, 0, 2}, {1, 0, -1, -1, 0, 0, false, 0, 133, 1, 0}});
+    list.push_back(ObjectSet{});
+    list.push_back(ObjectSet{{-2147483647 - 1, 2147483647, 0, 0, 255, 255, true, 255, 255, 255, 255}});
+    c.add("formatted.set", FormatSetText(list));
+    c.add("old_format.set", "[0]\r\n0 0 20005 20005 12345 1 2 T 3 4 5 \r\n-3 1\r\n");
+    c.add("mixed_endings.set", "[3]\rNEW\n[1]\n 1  2 -1 3 0 0 0 true 0 0 0\n");
+}
+
+void segmentSeeds(const fs::path& out, const fs::path& assets) {
+    Corpus c(out, "segment_project");
+    const std::string mp = readText(assets / "s.mp");
+    const std::string sem = readText(SegmentPath(assets.string(), SegmentName("S", 0, 0)));
+    c.add("assets_project", mp + sem);
+    c.add("short_segment", mp + sem.substr(0, 200));
+    std::string wide = sem;
+    wide[0] = char(200); // a header wider than a segment
+    c.add("wide_segment", mp + wide);
+    c.add("project_only", mp);
+}
+
+void flagSeeds(const fs::path& out, const fs::path& work) {
+    Corpus c(out, "tile_flags");
+    TileFlags flags;
+    flags.growForSetCount(5);
+    flags.flip(1);
+    flags.flip(4);
+    flags.saveSetFlags(work.string());
+    c.addFile("saved", work / kTileFlagsWriteName);
+    c.add("lf_and_blanks", "1\n 1\n1 \n\n0\n1");
+    c.add("empty", "");
+}
+
+// The text of every `run_script '...'` in the script tests.
+void scriptSeeds(const fs::path& out, const fs::path& source) {
+    Corpus c(out, "edit_script");
+    int n = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(source / "tests" / "cli")) {
+        if (e.path().extension() != ".sh") continue;
+        const std::string text = readText(e.path());
+        const std::string opener = "run_script '";
+        for (size_t at = text.find(opener); at != std::string::npos; at = text.find(opener, at)) {
+            at += opener.size();
+            const size_t end = text.find('\'', at);
+            if (end == std::string::npos) break;
+            c.add(e.path().stem().string() + "_" + std::to_string(++n), text.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    c.add("assets_tour",
+          "open a.map\nzoom-out\nmode fill\ntarget smalltile\nsmallset 1\npress 3 3\nobjlib 1\nobject 2\n"
+          "target object\npress 5 6\nsetfile qor.set\nsetrow 0\ntarget objectset\npress 7 2\n"
+          "render v.png 120 90\nseg-open s.mp\nseg-edit\nseg-move right\nseg-save-all\nsaveas b.map\n"
+          "export-bmp\nstatus\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: fuzz_seeds OUT SOURCE\n";
+        return 2;
+    }
+    const fs::path out = argv[1], source = argv[2];
+    const fs::path assets = ScratchFile("assets"), work = ScratchFile("work");
+    fs::create_directories(assets);
+    fs::create_directories(work);
+    WriteScriptAssets(assets.string());
+    mapSeeds(out, assets, work);
+    librarySeeds(out, assets, work);
+    setSeeds(out, assets);
+    segmentSeeds(out, assets);
+    flagSeeds(out, work);
+    scriptSeeds(out, source);
+    return 0;
+}
