@@ -10,7 +10,7 @@
 #   bench/export_vs_tmxrasterizer.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
+build="$(cd "${1:-$root/build}" && pwd)"
 runs="${2:-3}"
 cli="$build/src/cli/mapedit-cli"
 demo="$build/tools/mapedit-demo-assets"
