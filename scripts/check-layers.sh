@@ -12,6 +12,7 @@ declare -A allowed=(
     [core/tools]="core/util core/host core/map core/images"
     [core/objects]="core/util core/host core/map core/images core/tools"
     [core/segments]="core/util core/map"
+    [core/checks]="core/util core/map core/images core/segments"
     [core/session]="core/util core/host core/map core/images core/tools core/objects core/segments"
     [render]="core"
     [app]="core render"

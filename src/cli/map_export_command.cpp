@@ -1,42 +1,56 @@
 #include "map_export_command.h"
 
-#include "qt_context.h"
+#include "cli_args.h"
 
 #include "core/images/library_set.h"
-#include "core/map/map_file.h"
-#include "render/map_export.h"
+#include "core/map/map_file_cells.h"
+#include "core/segments/segment_world.h"
+#include "render/overview_export.h"
 
 #include <iostream>
 #include <memory>
 
 namespace mapedit::cli {
+namespace {
 
-int RunExport(int argc, char** argv, const std::vector<std::string>& args) {
-    std::string input, output = "map.bmp";
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size())
-            output = args[++i];
-        else if (input.empty())
-            input = args[i];
-        else {
-            std::cerr << "usage: mapedit-cli export FILE.map [-o OUT]\n";
-            return 2;
-        }
-    }
-    if (input.empty()) {
-        std::cerr << "usage: mapedit-cli export FILE.map [-o OUT]\n";
+constexpr char kUsage[] = "usage: mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR]\n";
+
+bool isProject(const std::string& path) {
+    return path.size() >= 3 && (path.compare(path.size() - 3, 3, ".mp") == 0 ||
+                                path.compare(path.size() - 3, 3, ".MP") == 0);
+}
+
+} // namespace
+
+int RunExport(const std::vector<std::string>& arguments) {
+    const ParsedArgs args = ParseArgs(arguments, {"-o", "-C"});
+    if (!args.ok || args.positional.size() != 1) {
+        std::cerr << kUsage;
         return 2;
     }
-    QtContext qt(argc, argv);
-    auto doc = std::make_unique<MapDocument>();
-    FileResult loaded = LoadMapFile(input, doc->grid, doc->width, doc->height);
+    const std::string input = args.positional[0];
+    const std::string output = args.value("-o", "map.bmp");
+    // The overview is drawn straight from the file's cells (or, for a
+    // project, from its segment files a band at a time), never through the
+    // editor's grids.
+    std::unique_ptr<CellSource> cells;
+    FileResult loaded;
+    if (isProject(input)) {
+        auto world = std::make_unique<SegmentWorld>();
+        loaded = world->open(input);
+        cells = std::move(world);
+    } else {
+        auto map = std::make_unique<MapFileCells>();
+        loaded = map->load(input);
+        cells = std::move(map);
+    }
     if (!loaded) {
         std::cerr << loaded.reason << "\n";
         return 1;
     }
     LibrarySet libraries;
-    for (const std::string& warning : libraries.openAll()) std::cerr << warning << "\n";
-    FileResult saved = SaveMapPicture(*doc, libraries, output);
+    for (const std::string& warning : libraries.openAll(LibraryFolder(args))) std::cerr << warning << "\n";
+    FileResult saved = ExportOverview(*cells, libraries, output);
     if (!saved) {
         std::cerr << saved.reason << "\n";
         return 1;

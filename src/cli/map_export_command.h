@@ -1,11 +1,12 @@
 #pragma once
-// `mapedit-cli export FILE.map [-o OUT]`: the overview picture of a map.
+// `mapedit-cli export FILE.map|PROJECT.mp [-o OUT] [-C LIBDIR]`: the overview
+// picture of a map or of a whole segment project.
 
 #include <string>
 #include <vector>
 
 namespace mapedit::cli {
 
-int RunExport(int argc, char** argv, const std::vector<std::string>& args);
+int RunExport(const std::vector<std::string>& args);
 
 } // namespace mapedit::cli

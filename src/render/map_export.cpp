@@ -1,7 +1,8 @@
 #include "render/map_export.h"
 
+#include "core/map/grid_cells.h"
 #include "render/draw_zoom.h"
-#include "render/image_file.h"
+#include "render/overview_export.h"
 
 #include <QPainter>
 
@@ -46,12 +47,8 @@ QImage RenderMapPicture(const MapDocument& doc, LibrarySet& libraries) {
 }
 
 FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const std::string& path) {
-    const QString name = QString::fromStdString(path);
-    const QByteArray format = name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? "png" : "bmp";
-    const QImage picture = RenderMapPicture(doc, libraries);
-    if (picture.isNull()) return FileResult::failure(path + ": the map has no cells");
-
-    return SaveImageFile(picture, path, format);
+    GridCells cells(doc.grid, doc.width, doc.height);
+    return ExportOverview(cells, libraries, path);
 }
 
 } // namespace mapedit

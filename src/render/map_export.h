@@ -13,14 +13,15 @@
 
 namespace mapedit {
 
-// (width x 48) div 8 by (height x 32) div 8 pixels, white, with background
+// The whole picture at once: (width x 48) div 8 by (height x 32) div 8 pixels, white, with background
 // tiles, middle tiles (always with black transparent) and objects standing on
 // the bottom edge of their cells, at zoom 0.125.
 QImage RenderMapPicture(const MapDocument& doc, LibrarySet& libraries);
 
-// Writes the picture to `path`: PNG when the name ends in ".png" (any case),
-// a Windows bitmap otherwise. Replaces an existing file; on failure leaves the
-// previous file (or none) in place and gives the system's reason.
+// Writes the same picture to `path` band by band (overview_export.h): PNG
+// when the name ends in ".png" (any case), a Windows bitmap otherwise.
+// Replaces an existing file; on failure leaves the previous file (or none) in
+// place and gives the system's reason.
 FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const std::string& path);
 
 } // namespace mapedit

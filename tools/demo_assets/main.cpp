@@ -2,15 +2,19 @@
 // into DIR: Tiles.orb, SmTiles.Orb, Objects.orb .. Objects8.orb, objects9.orb,
 // then the sample map village.map painted with them, and last the file
 // pack-version holding kDemoPackVersion (written last, so a pack cut short
-// never looks complete).
+// never looks complete). With --map FILE W H it also writes a demo map, with
+// --world PROJECT.mp C R a demo segment project of C x R segments (paths
+// relative to DIR).
 // mapedit-demo-assets --version: prints kDemoPackVersion.
 
 #include "art.h"
+#include "demo_map.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -36,8 +40,11 @@ int main(int argc, char** argv) {
         std::printf("%d\n", demo::kDemoPackVersion);
         return 0;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    const bool map = argc == 6 && std::string(argv[2]) == "--map";
+    const bool world = argc == 6 && std::string(argv[2]) == "--world";
+    const int a = map || world ? std::atoi(argv[4]) : 0, b = map || world ? std::atoi(argv[5]) : 0;
+    if ((argc != 2 && !map && !world) || ((map || world) && (a <= 0 || b <= 0))) {
+        std::fprintf(stderr, "usage: %s DIR [--map FILE W H | --world PROJECT.mp COLS ROWS]\n", argv[0]);
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
@@ -59,5 +66,9 @@ int main(int argc, char** argv) {
         ok = false;
     }
     ok = ok && writeVersion(dir);
+    const std::string folder = dir.toStdString();
+    const std::string target = QDir(dir).filePath(QString::fromLocal8Bit(argc == 6 ? argv[3] : "")).toStdString();
+    if (ok && map) ok = demo::WriteDemoMap(folder, target, a, b);
+    if (ok && world) ok = demo::WriteDemoWorld(folder, target, a, b);
     return ok ? 0 : 1;
 }

@@ -364,6 +364,20 @@ int ImageLibrary::bytesPerPixel() const { return d_->bytesPerPixel; }
 size_t ImageLibrary::offsetCount() const { return d_->offsets.size(); }
 uint64_t ImageLibrary::contentId() const { return d_->contentId; }
 
+const std::array<uint32_t, 256>& ImageLibrary::palette() const { return d_->palette; }
+
+bool ImageLibrary::pictureOffsets(int index, int& x, int& y) const {
+    const Impl& d = *d_;
+    if (index < 0 || index >= d.imageCount || d.imageLibType == ImageLibType::Tgl || d.fd < 0 ||
+        size_t(index) >= d.offsets.size())
+        return false;
+    uint8_t record[kRecordHeaderSize] = {};
+    readAt(d.fd, d.offsets[size_t(index)], record, sizeof record);
+    x = readI16(record + 4);
+    y = readI16(record + 6);
+    return true;
+}
+
 const DecodedImage* ImageLibrary::getImage(int index) {
     Impl& d = *d_;
     if (index < 0 || index >= d.imageCount) return nullptr;

@@ -4,6 +4,7 @@
 // one at a time on demand, cached one slot per picture, and swept after five
 // seconds of disuse, measured with an injectable millisecond tick.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,6 +70,12 @@ public:
         int height = 0;
     };
     Extent largestPictureSize();
+
+    // The palette read from the data file (0x00RRGGBB), used by 8-bit pictures.
+    const std::array<uint32_t, 256>& palette() const;
+    // The x and y offsets stored with a picture (the editor does not use
+    // them); false when the picture does not exist.
+    bool pictureOffsets(int index, int& x, int& y) const;
 
     // The decoded picture, from the cache or decoded now; null when it does not
     // exist. The pointer is valid until the next call on this library.

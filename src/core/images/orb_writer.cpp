@@ -88,7 +88,13 @@ std::vector<uint32_t> medianCut(std::vector<ColourCount> colours, size_t boxes) 
     return result;
 }
 
+// A colour the palette holds maps to its first entry, so a library written
+// again with the palette it was read with keeps every pixel; others map to
+// the nearest entry, never to entry 0 (black, the transparent colour) unless
+// they are black.
 uint8_t nearestEntry(const std::vector<uint32_t>& palette, uint32_t rgb) {
+    for (size_t i = 0; i < palette.size(); ++i)
+        if (palette[i] == rgb) return uint8_t(i);
     if (rgb == 0) return 0;
     int best = 1, bestD = distance2(palette[1], rgb);
     for (int i = 2; i < int(palette.size()); ++i) {

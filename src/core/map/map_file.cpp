@@ -69,6 +69,18 @@ bool ReadMapHeader(const std::string& path, MapHeader& header) {
     return true;
 }
 
+FileResult CheckMapSize(int width, int height, const std::string& path) {
+    if (width == 0 || height == 0)
+        return FileResult::failure("The map header gives a size of " + std::to_string(width) +
+                                   " x " + std::to_string(height) + ": " + path);
+    if (width > kGridSize || height > kGridSize)
+        return FileResult::failure("The map is " + std::to_string(width) + " x " +
+                                   std::to_string(height) + "; at most " +
+                                   std::to_string(kGridSize) + " x " + std::to_string(kGridSize) +
+                                   " cells can be held: " + path);
+    return FileResult::success();
+}
+
 FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, int& mapHeight) {
     UniqueFd fd;
     if (FileResult opened = OpenForReading(path, fd); !opened) return opened;
@@ -83,14 +95,7 @@ FileResult ReadMapFrom(int fd, const std::string& path, MapGrid& grid, int& mapW
     if (!ReadUpTo(fd, h, kMapHeaderSize, got)) return FileResult::failure(SystemReason("Cannot read", path));
     const int width = le16(h);
     const int height = le16(h + 2);
-    if (width == 0 || height == 0)
-        return FileResult::failure("The map header gives a size of " + std::to_string(width) +
-                                   " x " + std::to_string(height) + ": " + path);
-    if (width > kGridSize || height > kGridSize)
-        return FileResult::failure("The map is " + std::to_string(width) + " x " +
-                                   std::to_string(height) + "; at most " +
-                                   std::to_string(kGridSize) + " x " + std::to_string(kGridSize) +
-                                   " cells can be held: " + path);
+    if (FileResult size = CheckMapSize(width, height, path); !size) return size;
 
     // The cells go to the side first: a read that fails halfway leaves the
     // map in memory as it was.

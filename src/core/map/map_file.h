@@ -25,6 +25,10 @@ struct MapHeader {
 // and a read error fails the load with its reason.
 FileResult LoadMapFile(const std::string& path, MapGrid& grid, int& mapWidth, int& mapHeight);
 
+// The size test of the reader: a header of width or height 0 is refused, and
+// so is one larger than the grid can hold. The reason names the file.
+FileResult CheckMapSize(int width, int height, const std::string& path);
+
 // The same from a file already open for reading; `path` names it in messages.
 FileResult ReadMapFrom(int fd, const std::string& path, MapGrid& grid, int& mapWidth,
                        int& mapHeight);

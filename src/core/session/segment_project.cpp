@@ -7,64 +7,18 @@
 #include "core/session/segment_editing.h"
 #include "core/util/text_utils.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 namespace mapedit {
 namespace {
 
-int32_t clampCount(int32_t n) {
-    if (n < 0) return 0;
-    return n > kMaxSegmentCount ? kMaxSegmentCount : n;
-}
-
 int32_t clampIndex(int32_t i, int32_t count) {
     if (i >= count) i = count - 1;
     return i < 0 ? 0 : i;
 }
 
-// At most `max` bytes of `text`, never ending inside a UTF-8 character.
-std::string cutToBytes(const std::string& text, size_t max) {
-    if (text.size() <= max) return text;
-    size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
-}
-
-void putLe32(unsigned char* p, int32_t v) {
-    const auto u = uint32_t(v);
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(u >> (8 * i));
-}
-
-int32_t le32(const unsigned char* p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                   uint32_t(p[3]) << 24);
-}
-
 } // namespace
-
-std::string TrimBlanks(const std::string& text) {
-    size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-    return text.substr(first, last - first);
-}
-
-bool IsSafeSegmentIdent(const std::string& ident) {
-    if (ident == "." || ident == "..") return false;
-    // Both separators: project files travel between systems. A NUL byte
-    // would cut the path short.
-    return ident.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
-
-std::string SegmentName(const std::string& ident, int col, int row) {
-    return ident + std::to_string(100 + row) + std::to_string(100 + col);
-}
 
 SegmentProject::SegmentProject(EditorSession& session) : session_(session) {
     // The save prompt saves the segment window while it is edited.
@@ -74,8 +28,8 @@ SegmentProject::SegmentProject(EditorSession& session) : session_(session) {
 // --- The name grid ------------------------------------------------------------
 
 void SegmentProject::fillGrid(const std::string& ident, int32_t cols, int32_t rows) {
-    cols_ = clampCount(cols);
-    rows_ = clampCount(rows);
+    cols_ = ClampSegmentCount(cols);
+    rows_ = ClampSegmentCount(rows);
     gridIdent_ = ident;
     named_ = true;
     leftCol_ = clampIndex(leftCol_, cols_);
@@ -95,32 +49,19 @@ void SegmentProject::scrollTo(int32_t col, int32_t row) {
 // --- Files --------------------------------------------------------------------
 
 FileResult SegmentProject::saveProject(const std::string& path) const {
-    unsigned char bytes[kProjectFileSize] = {};
-    const std::string ident = cutToBytes(TrimBlanks(edIdent), kProjectIdentMax);
-    bytes[0] = uint8_t(ident.size());
-    std::memcpy(bytes + 1, ident.data(), ident.size());
-    putLe32(bytes + 16, ParseIntDef(edCol, 0));
-    putLe32(bytes + 20, ParseIntDef(edRow, 0));
-    return ReplaceFile(path, bytes, sizeof bytes);
+    return WriteProjectFile(path, {TrimBlanks(edIdent), ParseIntDef(edCol, 0), ParseIntDef(edRow, 0)});
 }
 
 FileResult SegmentProject::loadProject(const std::string& path) {
-    UniqueFd fd;
-    if (FileResult opened = OpenForReading(path, fd); !opened) return opened;
-    unsigned char bytes[kProjectFileSize] = {};
-    size_t got = 0;
-    if (!ReadUpTo(fd.get(), bytes, sizeof bytes, got))
-        return FileResult::failure(SystemReason("Cannot read", path));
-    // The identifier never reaches beyond its 16 bytes, whatever its length
-    // byte says.
-    const size_t len = bytes[0] > kProjectIdentMax ? kProjectIdentMax : bytes[0];
-    std::string ident(reinterpret_cast<const char*>(bytes + 1), len);
-    if (!IsSafeSegmentIdent(TrimBlanks(ident)))
-        return FileResult::failure(kBadIdentText + TrimBlanks(ident) + " (" + path + ")");
-    edIdent = std::move(ident);
-    edCol = std::to_string(le32(bytes + 16));
-    edRow = std::to_string(le32(bytes + 20));
-    return FileResult::success();
+    ProjectFileFields fields;
+    FileResult read = ReadProjectFile(path, fields);
+    if (!read) return read;
+    if (!IsSafeSegmentIdent(TrimBlanks(fields.ident)))
+        return FileResult::failure(kBadIdentText + TrimBlanks(fields.ident) + " (" + path + ")");
+    edIdent = fields.ident;
+    edCol = std::to_string(fields.cols);
+    edRow = std::to_string(fields.rows);
+    return read;
 }
 
 void SegmentProject::collectWindow() {

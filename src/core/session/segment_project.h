@@ -5,6 +5,7 @@
 // that the main window edits. The window itself only shows this state.
 
 #include "core/map/file_result.h"
+#include "core/segments/project_file.h"
 #include "core/segments/segment_files.h"
 
 #include <cstdint>
@@ -17,12 +18,6 @@ class EditorSession;
 inline constexpr char kSegmentSaveQuestion[] = "작업중인 맵을 저장하시겠습니까?";
 inline constexpr char kSegmentCancelledText[] = "취소 되었습니다";
 
-inline constexpr size_t kProjectFileSize = 24;
-inline constexpr size_t kProjectIdentMax = 15; // characters after the length byte
-// Segment counts beyond this are shown as this many: the row and column
-// numbers in the names keep three digits (so names stay unique) and the grid
-// stays a sensible size whatever a project file holds.
-inline constexpr int32_t kMaxSegmentCount = 900;
 inline constexpr int kWindowSegments = 3; // the segment window is 3 x 3 segments
 
 enum class SegmentDirection { Left, Right, Up, Down };
@@ -39,19 +34,6 @@ struct EditOutcome {
     explicit operator bool() const { return kind == Editing; }
     bool operator==(Kind k) const { return kind == k; }
 };
-
-// Followed by the identifier; identifiers that would name files outside the
-// project folder are refused.
-inline constexpr char kBadIdentText[] =
-    "A segment identifier must not contain a path separator or be \".\" or \"..\": ";
-
-// True when segment files named after `ident` stay inside the project folder.
-bool IsSafeSegmentIdent(const std::string& ident);
-
-// Blanks and control characters around the text removed.
-std::string TrimBlanks(const std::string& text);
-// The name of the segment in column c, row r: ident, 100 + r, 100 + c.
-std::string SegmentName(const std::string& ident, int col, int row);
 
 class SegmentProject {
 public:

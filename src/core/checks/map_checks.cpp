@@ -1,0 +1,249 @@
+#include "core/checks/map_checks.h"
+
+#include "core/map/file_io.h"
+#include "core/map/map_file.h"
+#include "core/map/map_grid.h"
+#include "core/segments/segment_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+namespace mapedit {
+namespace {
+
+// The cells as the editor's reader would place them, width x height, column
+// by column; cells the file does not hold are zero.
+struct FileCells {
+    int width = 0;
+    int height = 0;
+    std::vector<MapCell> cells;
+    const MapCell& at(int x, int y) const { return cells[size_t(x) * size_t(height) + size_t(y)]; }
+};
+
+bool isSegmentName(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".sem";
+}
+
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+    std::string read;
+    if (FileResult r = ReadWholeFile(path, read); !r) return error = r.reason, false;
+    bytes.assign(read.begin(), read.end());
+    return true;
+}
+
+bool anyContent(const unsigned char* p, size_t n) {
+    return std::any_of(p, p + n, [](unsigned char b) { return b != 0; });
+}
+
+bool hasPicture(ImageLibrary& library, int index) {
+    return index >= 0 && index < library.imageCount() && size_t(index) < library.offsetCount();
+}
+
+bool libraryPresent(const ImageLibrary* library) {
+    std::error_code ec;
+    return library && std::filesystem::is_regular_file(library->fileName(), ec);
+}
+
+std::string baseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+std::string objectLibraryName(LibrarySet& libraries, int number) {
+    if (ImageLibrary* library = libraries.objectLibrary(number * kObjectMultiplier))
+        return baseName(library->fileName());
+    return "objects" + std::to_string(number + 1) + ".orb";
+}
+
+class Checker {
+public:
+    Checker(LibrarySet& libraries, CheckReport& report) : libs_(libraries), report_(report) {}
+
+    void add(FindingKind kind, int x, int y, std::string message) {
+        report_.findings.push_back({kind, x, y, std::move(message)});
+    }
+
+    // Reads the header and cells; false when the editor would load nothing.
+    bool readMap(const std::vector<unsigned char>& bytes, FileCells& cells);
+    bool readSegment(const std::vector<unsigned char>& bytes, FileCells& cells);
+    void checkCells(const FileCells& cells, bool segment);
+
+private:
+    void checkBigTileBlock(const FileCells& cells, int bx, int by);
+    void checkObject(const MapCell& c, int x, int y, bool segment);
+
+    LibrarySet& libs_;
+    CheckReport& report_;
+};
+
+bool Checker::readMap(const std::vector<unsigned char>& bytes, FileCells& cells) {
+    unsigned char h[kMapHeaderSize] = {};
+    std::memcpy(h, bytes.data(), std::min(bytes.size(), kMapHeaderSize));
+    const int w = h[0] | h[1] << 8, hgt = h[2] | h[3] << 8;
+    report_.width = w, report_.height = hgt;
+    const std::string size = std::to_string(w) + " x " + std::to_string(hgt);
+    if (w == 0 || hgt == 0) {
+        add(FindingKind::RefusedHeader, -1, -1, "the header gives a size of " + size + "; the editor refuses the map");
+        return false;
+    }
+    if (w > kGridSize || hgt > kGridSize) {
+        add(FindingKind::RefusedHeader, -1, -1,
+            "the header gives a size of " + size + "; the editor holds at most 1011 x 1011 cells and refuses the map");
+        return false;
+    }
+    cells.width = w, cells.height = hgt;
+    const size_t cellBytes = size_t(w) * size_t(hgt) * sizeof(MapCell);
+    const size_t present = bytes.size() > kMapHeaderSize ? bytes.size() - kMapHeaderSize : 0;
+    cells.cells.assign(size_t(w) * size_t(hgt), MapCell{});
+    std::memcpy(cells.cells.data(), bytes.data() + std::min(bytes.size(), kMapHeaderSize),
+                std::min(present, cellBytes));
+    if (present < cellBytes)
+        add(FindingKind::ShortFile, -1, -1,
+            "the file ends after " + std::to_string(present / sizeof(MapCell)) + " of " +
+                std::to_string(size_t(w) * size_t(hgt)) + " cells; the rest loads empty");
+    if (present > cellBytes && anyContent(bytes.data() + kMapHeaderSize + cellBytes, present - cellBytes))
+        add(FindingKind::ContentBeyondMap, -1, -1,
+            std::to_string(present - cellBytes) + " bytes after the " + size +
+                " cells hold content the editor never reads");
+    return true;
+}
+
+bool Checker::readSegment(const std::vector<unsigned char>& bytes, FileCells& cells) {
+    unsigned char h[kMapHeaderSize] = {};
+    std::memcpy(h, bytes.data(), std::min(bytes.size(), kMapHeaderSize));
+    const int w = h[0] | h[1] << 8, hgt = h[2] | h[3] << 8;
+    report_.width = w, report_.height = hgt;
+    const std::string size = std::to_string(w) + " x " + std::to_string(hgt);
+    if (w == 0 || hgt == 0) {
+        add(FindingKind::RefusedHeader, -1, -1, "the header gives a size of " + size + "; the segment loads empty");
+        return false;
+    }
+    if (w != kSegmentCells || hgt != kSegmentCells)
+        add(FindingKind::SegmentSize, -1, -1,
+            "the header gives a size of " + size + "; the editor reads " +
+                std::to_string(std::min(w, kSegmentCells)) + " columns of 40 cells");
+    cells.width = cells.height = kSegmentCells;
+    cells.cells.assign(size_t(kSegmentCells) * kSegmentCells, MapCell{});
+    const int columns = std::min(w, kSegmentCells);
+    const size_t read = std::min(bytes.size(), kSegmentFileSize);
+    const size_t wanted = kMapHeaderSize + size_t(columns) * kSegmentCells * sizeof(MapCell);
+    if (read > kMapHeaderSize)
+        std::memcpy(cells.cells.data(), bytes.data() + kMapHeaderSize, std::min(read, wanted) - kMapHeaderSize);
+    if (read < wanted)
+        add(FindingKind::ShortFile, -1, -1,
+            "the file ends after " + std::to_string((read > kMapHeaderSize ? read - kMapHeaderSize : 0) / sizeof(MapCell)) +
+                " of " + std::to_string(columns * kSegmentCells) + " cells; the rest loads empty");
+    if (bytes.size() > wanted && anyContent(bytes.data() + wanted, bytes.size() - wanted))
+        add(FindingKind::ContentBeyondMap, -1, -1,
+            std::to_string(bytes.size() - wanted) + " bytes after the segment's " + std::to_string(columns) +
+                " columns hold content the editor never reads");
+    return true;
+}
+
+void Checker::checkBigTileBlock(const FileCells& cells, int bx, int by) {
+    int images[4];
+    int n = 0;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+            if (bx + dx < cells.width && by + dy < cells.height)
+                images[n++] = (cells.at(bx + dx, by + dy).backTile & kIndexMask) - 1;
+    if (std::all_of(images, images + n, [&](int i) { return i == images[0]; })) return;
+    if (images[0] < 0) {
+        const int shown = *std::max_element(images, images + n);
+        add(FindingKind::BigTileAtOddCell, bx, by,
+            "big tile " + std::to_string(shown) + " lies at an odd cell of this 2 x 2 block and is never drawn");
+        return;
+    }
+    std::string list;
+    for (int i = 0; i < n; ++i) list += (i ? " " : "") + std::to_string(images[i]);
+    add(FindingKind::BigTileCellsDisagree, bx, by, "the cells of the big tile's 2 x 2 block disagree: " + list);
+}
+
+void Checker::checkObject(const MapCell& c, int x, int y, bool segment) {
+    const int n = int(c.objectLibrary) * kObjectMultiplier + (c.frontObject & kIndexMask) - 1;
+    if (c.objectLibrary == 7 && !segment)
+        add(FindingKind::Library7Object, x, y,
+            "object " + std::to_string((c.frontObject & kIndexMask) - 1) +
+                " of library 7 is renumbered into library 6 when the map is saved");
+    if (n < 0) return;
+    const int number = n / kObjectMultiplier, index = n % kObjectMultiplier;
+    ImageLibrary* library = libs_.objectLibrary(n);
+    if (!libraryPresent(library)) {
+        add(FindingKind::MissingObjectLibrary, x, y,
+            "object library " + std::to_string(number) + " (" + objectLibraryName(libs_, number) + ") is not present");
+        return;
+    }
+    if (!hasPicture(*library, index))
+        add(FindingKind::MissingObjectPicture, x, y,
+            "object picture " + std::to_string(index) + " is not in " + baseName(library->fileName()));
+}
+
+void Checker::checkCells(const FileCells& cells, bool segment) {
+    // Cells beyond row and column 998 of a map are never drawn or edited.
+    const int w = segment ? cells.width : std::min(cells.width, kMapLimit);
+    const int h = segment ? cells.height : std::min(cells.height, kMapLimit);
+    for (int x = 0; x < cells.width; ++x)
+        for (int y = 0; y < cells.height; ++y)
+            if ((x >= w || y >= h) && anyContent(reinterpret_cast<const unsigned char*>(&cells.at(x, y)), 12))
+                add(FindingKind::ContentBeyondMap, x, y, "the cell lies beyond the editor's 999 x 999 map");
+    ImageLibrary& tiles = libs_.tiles();
+    ImageLibrary& small = libs_.smallTiles();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const MapCell& c = cells.at(x, y);
+            const int back = (c.backTile & kIndexMask) - 1;
+            if (x % 2 == 0 && y % 2 == 0) {
+                if (back >= 0 && !hasPicture(tiles, back))
+                    add(FindingKind::MissingBackPicture, x, y,
+                        "background picture " + std::to_string(back) + " is not in " + baseName(tiles.fileName()));
+                checkBigTileBlock(cells, x, y);
+            }
+            const int middle = int(c.middleTile) - 1;
+            if (middle >= 0 && !hasPicture(small, middle))
+                add(FindingKind::MissingMiddlePicture, x, y,
+                    "middle tile picture " + std::to_string(middle) + " is not in " + baseName(small.fileName()));
+            checkObject(c, x, y, segment);
+            const bool empty = back < 0 && middle < 0 && (c.frontObject & kIndexMask) == 0;
+            if (empty && (c.door != 0 || c.light != 0))
+                add(FindingKind::LonelyDoorOrLight, x, y,
+                    std::string(c.door != 0 && c.light != 0 ? "a door and a light" : c.door != 0 ? "a door" : "a light") +
+                        " on an otherwise empty cell");
+        }
+}
+
+} // namespace
+
+const char* FindingKindName(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::RefusedHeader: return "refused-header";
+    case FindingKind::SegmentSize: return "segment-size";
+    case FindingKind::ShortFile: return "short-file";
+    case FindingKind::ContentBeyondMap: return "content-beyond-map";
+    case FindingKind::MissingBackPicture: return "missing-background-picture";
+    case FindingKind::MissingMiddlePicture: return "missing-middle-picture";
+    case FindingKind::MissingObjectPicture: return "missing-object-picture";
+    case FindingKind::MissingObjectLibrary: return "missing-object-library";
+    case FindingKind::Library7Object: return "library-7-object";
+    case FindingKind::BigTileAtOddCell: return "big-tile-at-odd-cell";
+    case FindingKind::BigTileCellsDisagree: return "big-tile-cells-disagree";
+    case FindingKind::LonelyDoorOrLight: return "lonely-door-or-light";
+    }
+    return "unknown";
+}
+
+bool CheckMapFile(const std::string& path, LibrarySet& libraries, CheckReport& report, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!readWholeFile(path, bytes, error)) return false;
+    report = {};
+    report.file = path;
+    report.segment = isSegmentName(path);
+    Checker checker(libraries, report);
+    FileCells cells;
+    const bool loaded = report.segment ? checker.readSegment(bytes, cells) : checker.readMap(bytes, cells);
+    if (loaded) checker.checkCells(cells, report.segment);
+    return true;
+}
+
+} // namespace mapedit

@@ -1,0 +1,22 @@
+#pragma once
+// Writing the overview picture of a map or of a whole segment project band by
+// band: only one band of pixel rows (a few megabytes) is held at a time,
+// whatever the picture's size. BMP when the name does not end in ".png".
+
+#include "core/images/library_set.h"
+#include "core/map/cell_source.h"
+#include "core/map/file_result.h"
+
+#include <string>
+
+namespace mapedit {
+
+// Rows per band for a picture `width` pixels wide; 0 lets the exporter choose.
+int OverviewBandRows(int64_t width, int64_t height, int requested = 0);
+
+// Replaces `path` as a whole (a failed export leaves the old file). The
+// reason of a failure names the file.
+FileResult ExportOverview(CellSource& cells, LibrarySet& libraries, const std::string& path,
+                          int bandRows = 0);
+
+} // namespace mapedit
