@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
+#include <QDockWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -139,6 +140,9 @@ void TestSegmentWindow::placedBelowTheMenusAndWhereTheUserMovedIt() {
         AppFixture f;
         f.show(700, 600); // on the offscreen platform's 800 x 800 screen
         f.window().move(30, 40);
+        // The docks' visibility is remembered between runs; this check is
+        // about the map view's own width.
+        for (QDockWidget* dock : f.window().findChildren<QDockWidget*>()) dock->hide();
         QApplication::processEvents();
         f.window().findAction("Segment Map")->trigger();
         SegmentWindow& w = Segments(f);

@@ -28,7 +28,7 @@ for lib in Tiles.orb SmTiles.Orb; do
 done
 expect_eq "16-bit library" "colours 65536" "$(grep colours "$WORK/out-Tiles.orb/index.txt")"
 expect_eq "8-bit library keeps its palette" "colours 256" "$(grep colours "$WORK/out-SmTiles.Orb/index.txt")"
-expect_eq "first picture" "picture 0 96 64 0 0" "$(grep '^picture 0 ' "$WORK/out-Tiles.orb/index.txt")"
+expect_eq "first picture" "picture 0 98 66 0 0" "$(grep '^picture 0 ' "$WORK/out-Tiles.orb/index.txt")"
 
 # The editor draws the same map with the packed libraries.
 (cd "$WORK" && "$CLI" export lib/demo.map -o a.png -C lib 2>/dev/null && "$CLI" export lib/demo.map -o b.png -C packed 2>/dev/null) ||

@@ -17,11 +17,11 @@ expect_eq "layers in drawing order" 'background
 middle
 objects
 cells' "$(grep -o '<layer name="[a-z]*"\|<objectgroup id="4" name="[a-z]*"' "$WORK/out/demo.tmx" | sed 's/.*name="//; s/"//')"
-expect_eq "big tiles hang 32 pixels below their cell's bottom" '<tileoffset x="0" y="32"/>' "$(grep -o '<tileoffset[^>]*>' "$T/Tiles-h64.tsx")"
+expect_eq "big tiles hang below their cell's bottom by their height less one cell" '<tileoffset x="0" y="34"/>' "$(grep -o '<tileoffset[^>]*>' "$T/Tiles-h66.tsx")"
 expect_eq "objects stand on their cell" '<tileoffset x="0" y="0"/>' "$(grep -o '<tileoffset[^>]*>' "$T/Objects.tsx")"
 
-# Only the pictures the map uses: the demo map uses 24 big tiles.
-expect_eq "used big tiles" 24 "$(ls "$T/Tiles-h64" | wc -l)"
+# Only the pictures the map uses: the demo map uses 22 big tiles (98 x 66 in the demo pack).
+expect_eq "used big tiles" 22 "$(ls "$T/Tiles-h66" | wc -l)"
 expect_eq "one tile per picture file" "$(ls "$T"/*/*.png | wc -l)" "$(cat "$T"/*.tsx | grep -c '<tile id=')"
 
 # Marks, lights, doors and animation are kept as cell properties.
