@@ -71,6 +71,9 @@ public:
     void checkCells(const FileCells& cells, bool segment);
 
 private:
+    // The header's width and height (bytes missing from a short file count
+    // as zero), noted in the report; returns them as "W x H".
+    std::string readHeaderSize(const std::vector<unsigned char>& bytes, int& w, int& hgt);
     void checkBigTileBlock(const FileCells& cells, int bx, int by);
     void checkObject(const MapCell& c, int x, int y, bool segment);
 
@@ -78,12 +81,17 @@ private:
     CheckReport& report_;
 };
 
-bool Checker::readMap(const std::vector<unsigned char>& bytes, FileCells& cells) {
+std::string Checker::readHeaderSize(const std::vector<unsigned char>& bytes, int& w, int& hgt) {
     unsigned char h[kMapHeaderSize] = {};
     std::memcpy(h, bytes.data(), std::min(bytes.size(), kMapHeaderSize));
-    const int w = h[0] | h[1] << 8, hgt = h[2] | h[3] << 8;
+    w = h[0] | h[1] << 8, hgt = h[2] | h[3] << 8;
     report_.width = w, report_.height = hgt;
-    const std::string size = std::to_string(w) + " x " + std::to_string(hgt);
+    return std::to_string(w) + " x " + std::to_string(hgt);
+}
+
+bool Checker::readMap(const std::vector<unsigned char>& bytes, FileCells& cells) {
+    int w = 0, hgt = 0;
+    const std::string size = readHeaderSize(bytes, w, hgt);
     if (w == 0 || hgt == 0) {
         add(FindingKind::RefusedHeader, -1, -1, "the header gives a size of " + size + "; the editor refuses the map");
         return false;
@@ -111,11 +119,8 @@ bool Checker::readMap(const std::vector<unsigned char>& bytes, FileCells& cells)
 }
 
 bool Checker::readSegment(const std::vector<unsigned char>& bytes, FileCells& cells) {
-    unsigned char h[kMapHeaderSize] = {};
-    std::memcpy(h, bytes.data(), std::min(bytes.size(), kMapHeaderSize));
-    const int w = h[0] | h[1] << 8, hgt = h[2] | h[3] << 8;
-    report_.width = w, report_.height = hgt;
-    const std::string size = std::to_string(w) + " x " + std::to_string(hgt);
+    int w = 0, hgt = 0;
+    const std::string size = readHeaderSize(bytes, w, hgt);
     if (w == 0 || hgt == 0) {
         add(FindingKind::RefusedHeader, -1, -1, "the header gives a size of " + size + "; the segment loads empty");
         return false;
