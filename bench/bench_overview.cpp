@@ -4,6 +4,7 @@
 // requests of the edit are recorded untimed; the timed part is handing them
 // to the overview and redrawing what they changed.
 
+#include "offscreen_main.h"
 #include "demo_world.h"
 #include "core/tools/big_tile_painter.h"
 #include "core/tools/fill_tools.h"
@@ -100,11 +101,4 @@ BENCHMARK(BM_ExportBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Last: it leaves the shared map filled with one set.
 BENCHMARK(BM_OverviewAfterFullMapFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return mapedit::bench::RunOffscreenBenchmarks(argc, argv); }

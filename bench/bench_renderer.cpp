@@ -3,6 +3,7 @@
 // object. The libraries come from MAPEDIT_DEMO_DIR, or are generated into a
 // temporary folder with the mapedit-demo-assets program of this build.
 
+#include "offscreen_main.h"
 #include "demo_world.h"
 #include "render/draw_zoom.h"
 #include "render/map_export.h"
@@ -87,11 +88,4 @@ BENCHMARK(BM_DrawZoom_Cached_005);
 BENCHMARK(BM_DrawZoomTransparent_Cached_040);
 BENCHMARK(BM_DrawZoomTransparent_Cached_005);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return mapedit::bench::RunOffscreenBenchmarks(argc, argv); }

@@ -2,6 +2,7 @@
 // three scroll-bar lines (three times four cells' height) and the uncovered
 // strip painted, against a full repaint of the same view in the same run.
 
+#include "offscreen_main.h"
 #include "demo_world.h"
 #include "core/util/zoom_math.h"
 #include "render/map_renderer.h"
@@ -66,11 +67,4 @@ BENCHMARK(BM_WheelNotch_Zoom040)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaintBaseline_Zoom005)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaintBaseline_Zoom040)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return mapedit::bench::RunOffscreenBenchmarks(argc, argv); }

@@ -11,9 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace mapedit::test {
+
+// A cell value that tells where it came from.
+inline MapCell Mark(int x, int y) {
+    MapCell c{};
+    c.backTile = uint16_t(1 + x);
+    c.middleTile = uint16_t(1 + y);
+    c.light = 1;
+    return c;
+}
+
+inline bool Same(const MapCell& a, const MapCell& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool Empty(const MapCell& c) { return Same(c, MapCell{}); }
 
 class SegmentHost : public RecordingHost {
 public:

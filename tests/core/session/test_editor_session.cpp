@@ -1,6 +1,7 @@
 #include "core/session/editor_session.h"
 #include "core/map/map_file.h"
 #include "recording_host.h"
+#include "map_fixture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,7 @@ protected:
         return session->statusText(StatusPanel::MapName);
     }
     void writeMap(const std::string& name, int w, int h, uint16_t tile) {
-        auto grid = std::make_unique<MapGrid>();
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y) grid->at(x, y).backTile = tile;
-        ASSERT_TRUE(SaveMapFile(dir.file(name), *grid, w, h));
+        ASSERT_TRUE(test::WriteFilledMap(dir.file(name), w, h, tile));
     }
 
     test::TempDir dir;

@@ -5,6 +5,7 @@
 #include "core/session/editor_session.h"
 #include "core/map/map_file.h"
 #include "recording_host.h"
+#include "map_fixture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,7 @@ protected:
     }
     MapDocument& doc() { return session->doc(); }
     void writeMap(const std::string& name, int w, int h, uint16_t tile) {
-        auto grid = std::make_unique<MapGrid>();
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y) grid->at(x, y).backTile = tile;
-        ASSERT_TRUE(SaveMapFile(dir.file(name), *grid, w, h));
+        ASSERT_TRUE(test::WriteFilledMap(dir.file(name), w, h, tile));
     }
 
     test::TempDir dir;

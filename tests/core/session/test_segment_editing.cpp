@@ -9,20 +9,11 @@
 using namespace mapedit;
 using test::ReadBytes;
 using test::WriteBytes;
+using test::Empty;
+using test::Mark;
+using test::Same;
 
 namespace {
-
-// A cell value that tells where it came from.
-MapCell Mark(int x, int y) {
-    MapCell c{};
-    c.backTile = uint16_t(1 + x);
-    c.middleTile = uint16_t(1 + y);
-    c.light = 1;
-    return c;
-}
-
-bool Same(const MapCell& a, const MapCell& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool Empty(const MapCell& c) { return Same(c, MapCell{}); }
 
 using SegmentEditTest = test::SegmentSessionTest;
 
