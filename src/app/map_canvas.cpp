@@ -53,6 +53,20 @@ void MapCanvas::redrawObject(int x, int y) {
     renderer_->redrawObject(painter, x, y);
 }
 
+QRect MapCanvas::cellsReach(int x0, int y0, int x1, int y1) {
+    prepare();
+    return renderer_->cellsReach(x0, y0, x1, y1);
+}
+
+void MapCanvas::repaintArea(const QRect& area) {
+    const QRect onCanvas = area.translated(-originX_, -originY_).intersected(image_.rect());
+    if (onCanvas.isEmpty()) return;
+    prepare();
+    QPainter painter(&image_);
+    painter.fillRect(onCanvas, Qt::white);
+    renderer_->paintArea(painter, onCanvas.translated(originX_, originY_));
+}
+
 QRegion MapCanvas::scrollTo(int x, int y) {
     // From the geometry the picture was last drawn with; a window or paint box
     // of another size since then means drawing it all.

@@ -31,6 +31,10 @@ public:
     void repaintAll();
     void redrawCells(int x0, int y0, int w, int h);
     void redrawObject(int x, int y);
+    // Paint-box pixels that drawing cells x0..x1, y0..y1 can touch (a bound).
+    QRect cellsReach(int x0, int y0, int x1, int y1);
+    // Puts exactly the full repaint's pixels into this paint-box area.
+    void repaintArea(const QRect& area);
     // Shows the paint box from (x, y) instead: the kept pixels move, the rest
     // is painted as a full repaint would (see ScrollViewPicture). Returns the
     // repainted part in picture coordinates.

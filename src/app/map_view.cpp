@@ -78,6 +78,7 @@ void MapView::renderAll() {
     shownCursors_.clear();
     canvas_.repaintAll();
     fullRepaintPending_ = false;
+    pendingTouchUp_ = QRect();
 }
 
 void MapView::repaintMap() {
@@ -89,6 +90,10 @@ void MapView::repaintMap() {
 void MapView::redrawCells(int x0, int y0, int w, int h) {
     syncCanvas();
     canvas_.redrawCells(x0, y0, w, h);
+    // A small tile's cell is redrawn with its whole big tile, which covers the
+    // small tiles and objects of its neighbours: once the edit is over, the
+    // cells it touched get the full repaint's pixels back.
+    if (w == 0 && h == 0) pendingTouchUp_ |= canvas_.cellsReach(x0, y0, x0, y0);
     // Tall objects and door labels reach beyond their cells; showing the
     // whole canvas again is cheap next to drawing it.
     viewport()->update();
@@ -116,6 +121,19 @@ void MapView::drawFocus(int col, int row) {
         shownCursors_.push_back(rects);
 }
 
+void MapView::touchUpAfterEdit() {
+    if (pendingTouchUp_.isEmpty()) return;
+    // The XOR cursor comes off and goes back on, so that erasing it later
+    // still restores the pixels underneath.
+    for (const std::vector<PixelRect>& rects : shownCursors_)
+        for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
+    canvas_.repaintArea(pendingTouchUp_);
+    for (const std::vector<PixelRect>& rects : shownCursors_)
+        for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
+    pendingTouchUp_ = QRect();
+    viewport()->update();
+}
+
 void MapView::eraseCursor() {
     for (const std::vector<PixelRect>& rects : shownCursors_)
         for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
@@ -126,6 +144,7 @@ void MapView::paintEvent(QPaintEvent* event) {
     // Drawn into the canvas that this paint event shows; asking for another
     // update from here would paint everything twice.
     if (fullRepaintPending_) renderAll();
+    touchUpAfterEdit();
     QPainter painter(viewport());
     const QRect area = event->rect();
     painter.fillRect(area, palette().brush(QPalette::Dark));
@@ -217,6 +236,7 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     dragging_ = true;
     session_.mapPaintMouseDown(*button, ShiftFrom(event->modifiers(), event->buttons()),
                                pos.x() + scrollX(), pos.y() + scrollY());
+    touchUpAfterEdit();
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
@@ -228,6 +248,7 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ && !paintBoxOnViewport().contains(pos)) return;
     session_.mapPaintMouseMove(ShiftFrom(event->modifiers(), event->buttons()),
                                pos.x() + scrollX(), pos.y() + scrollY());
+    touchUpAfterEdit();
     const auto [col, row] = session_.mouseToCell(pos.x() + scrollX(), pos.y() + scrollY());
     emit cellHovered(col, row);
 }

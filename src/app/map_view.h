@@ -66,6 +66,7 @@ private:
     void requestFullRepaint();
     void renderAll(); // every layer into the canvas, without showing it
     void eraseCursor();
+    void touchUpAfterEdit();
     void zoomByWheel(QWheelEvent* event);
     void scrollByWheel(QWheelEvent* event);
     void keepAnchorUnderMouse();
@@ -80,6 +81,7 @@ private:
     MapCanvas canvas_;
     bool fullRepaintPending_ = true;
     bool dragging_ = false;
+    QRect pendingTouchUp_; // paint-box pixels to bring back to the full repaint's
     // The XOR cursors on the canvas now (drawing the same rectangles again
     // erases them), so that a scroll can take them off before moving pixels.
     std::vector<std::vector<PixelRect>> shownCursors_;

@@ -11,6 +11,7 @@
 #include "app/startup_actions.h"
 #include "demo_assets/art.h"
 #include "render/draw_zoom.h"
+#include "render/map_renderer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,6 +75,19 @@ QStringList WrongCells(EditorSession& session, const QImage& canvas, QPoint orig
     return wrong;
 }
 
+// Pixels of the view's canvas that differ from a full repaint of the same view.
+int PixelsUnlikeFullRepaint(EditorSession& session, MapView* view) {
+    const QImage& canvas = view->canvas().image();
+    const QSize window = view->window()->frameGeometry().size();
+    const QImage full = RenderViewPicture(session.doc(), session.view(), session.libraries(), window.width(),
+                                          window.height(), view->scrollX(), view->scrollY());
+    const int w = std::min(canvas.width(), full.width()), h = std::min(canvas.height(), full.height());
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) differ += canvas.pixel(x, y) != full.pixel(x, y);
+    return differ;
+}
+
 } // namespace
 
 class TestFirstRun : public QObject {
@@ -81,6 +95,7 @@ class TestFirstRun : public QObject {
 private slots:
     void areaPatchShowsItsTilesRightAfterTheClick_data();
     void areaPatchShowsItsTilesRightAfterTheClick();
+    void smallTilesShowRightAfterEachClick();
     void emptyPicturesShowEmptyCellsInTileDetail();
     void sampleMapOpensFromTheCommandLine();
     void missingFileShowsTheErrorAndKeepsTheEmptyMap();
@@ -123,6 +138,45 @@ void TestFirstRun::areaPatchShowsItsTilesRightAfterTheClick() {
         else
             QVERIFY(wrong.size() >= checked / 2);
     }
+}
+
+void TestFirstRun::smallTilesShowRightAfterEachClick() {
+    AppFixture f([&](const QString& dir) {
+        WriteDemoTiles(dir, false);
+        QVERIFY(WriteOrbLibrary((dir + "/SmTiles.Orb").toStdString(), demo::MakeSmallTiles(),
+                                OrbFormat::Palette8));
+    });
+    f.show();
+    MapView* view = f.window().mapView();
+    // Grass under everything, drawn by a full repaint.
+    f.session().mainPalClick(0);
+    f.session().setEditMode(EditMode::Area);
+    for (int x = 2; x <= 24; x += 4)
+        for (int y = 2; y <= 24; y += 4) Click(view, x, y);
+    view->repaintMap();
+    QCOMPARE(PixelsUnlikeFullRepaint(f.session(), view), 0);
+
+    // Overlapping patches of a small-tile path: each click rewrites edges and
+    // corners of the one before, in cells whose big tiles are redrawn whole.
+    f.session().smallPalClick(1);
+    for (const QPoint cell : {QPoint(9, 9), QPoint(10, 11), QPoint(13, 10), QPoint(16, 16)}) {
+        Click(view, cell.x(), cell.y());
+        QVERIFY(f.session().doc().grid.getMiddleImage(cell.x(), cell.y()) >= 0);
+        QCOMPARE(PixelsUnlikeFullRepaint(f.session(), view), 0);
+    }
+
+    // Dragging with Ctrl held paints at every move and leaves the XOR cursor on the
+    // last cell; taken off, it leaves the full repaint's pixels.
+    for (int col = 6; col <= 12; ++col) {
+        const QPoint pos(CellLeft(col) + 2 - view->scrollX(), CellTop(20) + 2 - view->scrollY());
+        QMouseEvent move(QEvent::MouseMove, QPointF(pos), view->viewport()->mapToGlobal(QPointF(pos)),
+                         Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    }
+    QVERIFY(f.session().doc().grid.getMiddleImage(12, 20) >= 0);
+    QVERIFY(f.session().tools().focusShown);
+    view->drawFocus(f.session().tools().focusCol, f.session().tools().focusRow);
+    QCOMPARE(PixelsUnlikeFullRepaint(f.session(), view), 0);
 }
 
 void TestFirstRun::emptyPicturesShowEmptyCellsInTileDetail() {
