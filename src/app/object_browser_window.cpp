@@ -18,8 +18,7 @@ const char* const kLibraryItems[] = {"0~9999",      "10000~19999", "20000~29999"
 
 ObjectBrowserWindow::ObjectBrowserWindow(EditorSession& session, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session),
-      list_(new QComboBox(this)), bar_(new QScrollBar(Qt::Horizontal, this)),
-      grid_(new ObjectGrid(session.objectBrowser(), bar_, this)) {
+      list_(new QComboBox(this)), grid_(new ObjectGrid(session.objectBrowser(), this)) {
     setWindowTitle("Objects");
     list_->setObjectName("CbOrbIndexList");
     grid_->setObjectName("ObjGrid");
@@ -30,12 +29,13 @@ ObjectBrowserWindow::ObjectBrowserWindow(EditorSession& session, QWidget* parent
     layout->setSpacing(0);
     layout->addWidget(list_);
     layout->addWidget(grid_, 1);
-    layout->addWidget(bar_);
     resize(620, 163);
     PlaceAtScreenRight(this, 20, 600);
     connect(list_, &QComboBox::currentIndexChanged, this, &ObjectBrowserWindow::libraryChosen);
     connect(grid_, &ObjectGrid::columnClicked, this, &ObjectBrowserWindow::columnClicked);
 }
+
+QScrollBar* ObjectBrowserWindow::scrollBar() const { return grid_->scrollBar(); }
 
 void ObjectBrowserWindow::showEvent(QShowEvent* event) {
     session_.objectBrowser().formShow();
@@ -50,7 +50,7 @@ void ObjectBrowserWindow::libraryChosen(int index) {
 
 void ObjectBrowserWindow::columnClicked(int col) {
     session_.objectBrowser().objGridClick(col);
-    grid_->update();
+    grid_->refresh();
 }
 
 } // namespace mapedit

@@ -20,7 +20,7 @@ public:
 
     QComboBox* libraryList() const { return list_; }
     ObjectGrid* grid() const { return grid_; }
-    QScrollBar* scrollBar() const { return bar_; }
+    QScrollBar* scrollBar() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -31,7 +31,6 @@ private:
 
     EditorSession& session_;
     QComboBox* list_;
-    QScrollBar* bar_;
     ObjectGrid* grid_;
 };
 

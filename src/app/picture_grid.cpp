@@ -1,11 +1,14 @@
 #include "app/picture_grid.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace mapedit {
 namespace {
@@ -27,7 +30,7 @@ PictureGrid::PictureGrid(const Shape& shape, QWidget* parent)
     setHorizontalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
-    flowBar()->setSingleStep(flowPitch());
+    flowBar()->setSingleStep(shape_.wholeCells ? 1 : flowPitch());
 }
 
 QScrollBar* PictureGrid::flowBar() const {
@@ -45,6 +48,21 @@ void PictureGrid::setCellCounts(int columns, int rows) {
     viewport()->update();
 }
 
+void PictureGrid::setCellSize(QSize cell) {
+    if (cell == shape_.cell) return;
+    shape_.cell = cell;
+    if (!shape_.wholeCells) flowBar()->setSingleStep(flowPitch());
+    updateScrollBar();
+    viewport()->update();
+}
+
+int PictureGrid::flowOffset() const {
+    const int value = flowBar()->value();
+    return shape_.wholeCells ? ClampPixels(int64_t(value) * flowPitch()) : value;
+}
+
+int PictureGrid::firstCellInView() const { return flowOffset() / flowPitch(); }
+
 void PictureGrid::setCurrentCell(int col, int row) {
     col_ = col;
     row_ = row;
@@ -57,7 +75,7 @@ QPoint PictureGrid::clampedCell(int col, int row) const {
 
 QRect PictureGrid::cellRectAt(int col, int row) const {
     const bool down = shape_.flow == Flow::Down;
-    const int scroll = flowBar()->value();
+    const int scroll = flowOffset();
     return QRect(ClampPixels(int64_t(col) * pitchX() - (down ? 0 : scroll)),
                  ClampPixels(int64_t(row) * pitchY() - (down ? scroll : 0)), shape_.cell.width(),
                  shape_.cell.height());
@@ -65,7 +83,8 @@ QRect PictureGrid::cellRectAt(int col, int row) const {
 
 std::optional<QPoint> PictureGrid::cellAt(const QPoint& pos) const {
     const bool down = shape_.flow == Flow::Down;
-    const int scroll = flowBar()->value();
+    const int scroll = flowOffset();
+    if (pos.x() < 0 || pos.y() < 0) return std::nullopt;
     const int col = int((int64_t(pos.x()) + (down ? 0 : scroll)) / pitchX());
     const int row = int((int64_t(pos.y()) + (down ? scroll : 0)) / pitchY());
     if (col >= columns_ || row >= rows_) return std::nullopt;
@@ -93,10 +112,16 @@ std::optional<QPoint> PictureGrid::keyTarget(int key) const {
     return clampedCell(col, row);
 }
 
-void PictureGrid::scrollToCurrent() {
+void PictureGrid::scrollToCell(int col, int row) {
     const bool down = shape_.flow == Flow::Down;
-    const QRect cell = cellRectAt(col_, row_);
-    const int index = down ? row_ : col_;
+    if (shape_.wholeCells) {
+        const int index = down ? row : col, first = flowBar()->value(), visible = cellsInView();
+        if (index < first) flowBar()->setValue(index);
+        else if (index >= first + visible) flowBar()->setValue(index - visible + 1);
+        return;
+    }
+    const QRect cell = cellRectAt(col, row);
+    const int index = down ? row : col;
     if ((down ? cell.top() : cell.left()) < 0)
         flowBar()->setValue(ClampPixels(int64_t(index) * flowPitch()));
     if ((down ? cell.bottom() : cell.right()) >= viewExtent())
@@ -106,6 +131,12 @@ void PictureGrid::scrollToCurrent() {
 void PictureGrid::updateScrollBar() {
     QScrollBar* bar = flowBar();
     const int count = shape_.flow == Flow::Down ? rows_ : columns_;
+    if (shape_.wholeCells) {
+        const int visible = cellsInView();
+        bar->setPageStep(visible);
+        bar->setRange(0, std::max(0, count - visible));
+        return;
+    }
     bar->setPageStep(viewExtent());
     bar->setRange(0, std::max(0, ClampPixels(int64_t(count) * flowPitch() - viewExtent())));
 }
@@ -113,8 +144,8 @@ void PictureGrid::updateScrollBar() {
 void PictureGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().brush(shape_.background));
-    const int first = flowBar()->value() / flowPitch();
-    const int64_t end = (int64_t(flowBar()->value()) + viewExtent()) / flowPitch();
+    const int first = firstCellInView();
+    const int64_t end = (int64_t(flowOffset()) + viewExtent()) / flowPitch();
     if (shape_.flow == Flow::Down) {
         const int last = int(std::min<int64_t>(rows_ - 1, end));
         for (int row = first; row <= last; ++row)
@@ -137,7 +168,7 @@ void PictureGrid::drawCellAt(QPainter& painter, int col, int row) {
     }
     if (!drawCell_) return;
     painter.save();
-    painter.setClipRect(cell);
+    if (shape_.clipToCell) painter.setClipRect(cell);
     drawCell_(painter, col, row, cell, current);
     painter.restore();
 }
@@ -145,6 +176,18 @@ void PictureGrid::drawCellAt(QPainter& painter, int col, int row) {
 void PictureGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBar();
+}
+
+void PictureGrid::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    if (shape_.flow == Flow::Down || std::abs(delta.x()) >= std::abs(delta.y())) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // A notch (120) moves the usual number of lines.
+    const int64_t lines = int64_t(delta.y()) * QApplication::wheelScrollLines() * flowBar()->singleStep() / 120;
+    flowBar()->setValue(ClampPixels(flowBar()->value() - lines));
+    event->accept();
 }
 
 } // namespace mapedit

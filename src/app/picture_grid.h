@@ -32,6 +32,11 @@ public:
         int line = 0;               // the grid line after each cell
         bool drawLines = false;     // lines in the text colour; else the background shows
         QPalette::ColorRole background = QPalette::Button;
+        // Pictures are clipped to their cell; else they spill over it (the
+        // next cell's background covers what spills along the flow).
+        bool clipToCell = true;
+        // The scroll bar counts whole cells instead of pixels.
+        bool wholeCells = false;
     };
 
     void setDrawCellFunction(DrawCell draw) { drawCell_ = std::move(draw); }
@@ -49,6 +54,7 @@ protected:
     PictureGrid(const Shape& shape, QWidget* parent);
 
     void setCellCounts(int columns, int rows);
+    void setCellSize(QSize cell);
     // Sets the current cell as given; callers keep it on the grid.
     void setCurrentCell(int col, int row);
     QPoint clampedCell(int col, int row) const;
@@ -56,19 +62,26 @@ protected:
     // grid (arrows, Page Up/Down by the cells in view, Home/End along the
     // flow); none for other keys.
     std::optional<QPoint> keyTarget(int key) const;
-    // Scrolls so that the current cell is fully in view.
-    void scrollToCurrent();
+    // Scrolls so that the current cell, or the given one, is fully in view.
+    void scrollToCurrent() { scrollToCell(col_, row_); }
+    void scrollToCell(int col, int row);
     int cellsInView() const;
     QScrollBar* flowBar() const;
+    // The first cell along the flow at the scroll bar's position.
+    int firstCellInView() const;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A strip takes the wheel's vertical turns as turns along it.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int pitchX() const { return shape_.cell.width() + shape_.line; }
     int pitchY() const { return shape_.cell.height() + shape_.line; }
     int flowPitch() const { return shape_.flow == Flow::Down ? pitchY() : pitchX(); }
     int viewExtent() const;
+    // The scroll position in pixels along the flow.
+    int flowOffset() const;
     void updateScrollBar();
     void drawCellAt(QPainter& painter, int col, int row);
 

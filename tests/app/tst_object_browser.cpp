@@ -7,6 +7,8 @@
 #include "app/object_browser_window.h"
 #include "app/object_grid.h"
 
+#include <QWheelEvent>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -53,7 +55,7 @@ AppFixture* MakeEditor() {
 QRgb PixelAt(ObjectGrid* grid, QPoint at) { return grid->grab().toImage().pixel(at) & 0xFFFFFF; }
 
 void ClickColumn(ObjectGrid* grid, int col) {
-    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->cellRect(col).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->cellRect(col).center());
 }
 
 } // namespace
@@ -94,8 +96,8 @@ void TestObjectBrowser::windowListAndMenuItem() {
     QVERIFY(w->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(f_->session().objectBrowser().columnCount(), 2);
-    QCOMPARE(grid()->rowHeight(), grid()->height() - 4);
-    QCOMPARE(grid()->cellRect(1), QRect(25, 0, 24, grid()->height() - 4));
+    QCOMPARE(grid()->rowHeight(), grid()->viewport()->height() - 4);
+    QCOMPARE(grid()->cellRect(1), QRect(25, 0, 24, grid()->viewport()->height() - 4));
 }
 
 void TestObjectBrowser::picturesSpillFromTheirCellsTopLeft() {
@@ -150,7 +152,7 @@ void TestObjectBrowser::clicksAndKeysSelectAndSwitchToObjects() {
     QCOMPARE(f_->session().tools().drawTarget, DrawTarget::Object);
     // Beside the cells no column is hit.
     f_->session().tileDetailClick(0, 0);
-    QTest::mouseClick(grid(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 5));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 5));
     QCOMPARE(b.currentColumn(), 0);
     QCOMPARE(f_->session().tools().drawTarget, DrawTarget::BigTile);
     // The current cell is highlighted.
@@ -182,7 +184,7 @@ void TestObjectBrowser::sixtyFiveThousandColumnsScrollAndPick() {
     const ObjectBrowser& b = f_->session().objectBrowser();
     QCOMPARE(b.columnCount(), 65535);
     QScrollBar* bar = browser()->scrollBar();
-    const int visible = grid()->width() / 25;
+    const int visible = grid()->viewport()->width() / 25;
     QCOMPARE(bar->maximum(), 65535 - visible);
     bar->setValue(bar->maximum());
     QCOMPARE(grid()->columnAt(grid()->cellRect(65534).center().x()), 65534);
@@ -196,6 +198,15 @@ void TestObjectBrowser::sixtyFiveThousandColumnsScrollAndPick() {
     QCOMPARE(PixelAt(grid(), QPoint(2, 2)), kBlue);
     QTest::keyClick(grid(), Qt::Key_End);
     QCOMPARE(bar->value(), bar->maximum());
+    // A wheel notch, turned either way, moves the strip by three columns.
+    for (const QPoint turn : {QPoint(0, 120), QPoint(120, 0)}) {
+        const int before = bar->value();
+        const QPointF at = grid()->cellRect(65534).center();
+        QWheelEvent wheel(at, grid()->viewport()->mapToGlobal(at), QPoint(), turn, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid()->viewport(), &wheel);
+        QCOMPARE(bar->value(), before - 3);
+    }
 }
 
 QTEST_MAIN(TestObjectBrowser)
