@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -24,10 +25,12 @@ struct FullMapSession {
         session->drawTargetItemClicked(DrawTarget::BigTile);
         session->setEditMode(EditMode::Area);
     }
-    void areaClick(int i) {
+    // Returns the column clicked.
+    int areaClick(int i) {
         // Spread over the whole map so that the clicks change many columns.
         const int col = (i * 37) % 996, row = (i * 53) % 996;
         session->mouseDownAtCell(MouseButton::Left, {}, col, row);
+        return col;
     }
 };
 
@@ -42,19 +45,28 @@ void BM_MemcmpWholeGrid(benchmark::State& state) {
 BENCHMARK(BM_MemcmpWholeGrid)->Unit(benchmark::kMillisecond);
 
 // The same floor measured as the history meets it: right after an Area click
-// (whose undo snapshot has just run through the cache), against a second copy.
+// (whose undo snapshot has just run through the cache), against a third grid
+// kept equal to the map, as the history keeps its own copy. The columns the
+// click can change are brought up to date untimed, so that the compare runs
+// to the end, as the history's does when nothing else changed.
 void BM_MemcmpWholeGridAfterAreaClick(benchmark::State& state) {
     FullMapSession map;
+    const MapCell* cells = map.session->doc().grid.cells();
     std::unique_ptr<MapCell[]> copy(new MapCell[kGridCells]());
+    std::memcpy(static_cast<void*>(copy.get()), cells, kGridBytes);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        map.areaClick(i++);
+        const int col = map.areaClick(i++);
+        const int first = std::max(col - 8, 0), last = std::min(col + 12, kGridSize - 1);
+        const size_t at = size_t(first) * kGridSize, count = size_t(last - first + 1) * kGridSize;
+        std::memcpy(static_cast<void*>(copy.get() + at), cells + at, count * sizeof(MapCell));
         state.ResumeTiming();
-        benchmark::DoNotOptimize(std::memcmp(map.session->doc().grid.cells(), copy.get(), kGridBytes));
+        benchmark::DoNotOptimize(std::memcmp(cells, copy.get(), kGridBytes));
     }
 }
-BENCHMARK(BM_MemcmpWholeGridAfterAreaClick)->Unit(benchmark::kMillisecond);
+// Long runs: the first clicks pay for fresh pages of the grids and entries.
+BENCHMARK(BM_MemcmpWholeGridAfterAreaClick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // What the history adds to one Area click: compare, keep the changed columns.
 void BM_HistoryAfterAreaClick(benchmark::State& state) {
@@ -70,7 +82,7 @@ void BM_HistoryAfterAreaClick(benchmark::State& state) {
     }
     state.counters["columns"] = double(history.entries().back().columns.size());
 }
-BENCHMARK(BM_HistoryAfterAreaClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryAfterAreaClick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The whole jump as a click on the oldest of 101 entries does it: the undo
 // snapshot, the columns written back and the new entry.
