@@ -1,6 +1,5 @@
 #include "app/cell_inspector_dock.h"
 
-#include "app/dock_visibility.h"
 #include "app/map_view.h"
 #include "core/session/cell_inspection.h"
 
@@ -65,7 +64,6 @@ CellInspectorDock::CellInspectorDock(EditorSession& session, MapView& view, QWid
     };
     connect(&view, &MapView::cellsRedrawn, this, again);
     connect(&view, &MapView::mapRepaintRequested, this, again);
-    RememberDockVisibility(*this, QStringLiteral("cellInspector"));
 }
 
 QString CellInspectorDock::text(Row row) const { return values_[size_t(row)]->text(); }

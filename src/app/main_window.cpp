@@ -219,6 +219,10 @@ void MainWindow::addNavigationDocks() {
     cellInspectorDock_ = new CellInspectorDock(session_, *mapView_, this);
     addDockWidget(Qt::RightDockWidgetArea, overviewDock_);
     addDockWidget(Qt::RightDockWidgetArea, cellInspectorDock_);
+    // Hidden until the user shows them; the window's remembered state brings
+    // back what was open.
+    overviewDock_->hide();
+    cellInspectorDock_->hide();
     QMenu* show = findAction("Show(&V)")->menu();
     show->addSeparator();
     show->addAction(overviewDock_->toggleViewAction());

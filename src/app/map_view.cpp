@@ -90,10 +90,10 @@ void MapView::repaintMap() {
 void MapView::redrawCells(int x0, int y0, int w, int h) {
     syncCanvas();
     canvas_.redrawCells(x0, y0, w, h);
-    // A small tile's cell is redrawn with its whole big tile, which covers the
-    // small tiles and objects of its neighbours: once the edit is over, the
-    // cells it touched get the full repaint's pixels back.
-    if (w == 0 && h == 0) pendingTouchUp_ |= canvas_.cellsReach(x0, y0, x0, y0);
+    // The cell redraw puts big tiles over the objects standing on these cells
+    // and, for a small tile's cell, over its neighbours' small tiles: once the
+    // edit is over, what it touched gets the full repaint's pixels back.
+    pendingTouchUp_ |= canvas_.cellsReach(x0, y0, x0 + w, y0 + h);
     // Tall objects and door labels reach beyond their cells; showing the
     // whole canvas again is cheap next to drawing it.
     viewport()->update();

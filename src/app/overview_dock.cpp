@@ -1,6 +1,5 @@
 #include "app/overview_dock.h"
 
-#include "app/dock_visibility.h"
 #include "app/map_view.h"
 #include "render/overview_image.h"
 
@@ -76,7 +75,6 @@ OverviewDock::OverviewDock(EditorSession& session, MapView& view, QWidget* paren
         picture_->update();
     });
     connect(&view_, &MapView::viewMoved, picture_, qOverload<>(&QWidget::update));
-    RememberDockVisibility(*this, QStringLiteral("overview"));
 }
 
 OverviewDock::~OverviewDock() = default;

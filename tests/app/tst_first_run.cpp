@@ -95,7 +95,7 @@ class TestFirstRun : public QObject {
 private slots:
     void areaPatchShowsItsTilesRightAfterTheClick_data();
     void areaPatchShowsItsTilesRightAfterTheClick();
-    void smallTilesShowRightAfterEachClick();
+    void smallTilesAndTreesShowRightAfterEachClick();
     void emptyPicturesShowEmptyCellsInTileDetail();
     void sampleMapOpensFromTheCommandLine();
     void missingFileShowsTheErrorAndKeepsTheEmptyMap();
@@ -104,18 +104,17 @@ private slots:
 void TestFirstRun::areaPatchShowsItsTilesRightAfterTheClick_data() {
     QTest::addColumn<bool>("opaquePicture99");
     QTest::addColumn<int>("tileSet");
-    QTest::addColumn<bool>("expectRight");
-    QTest::newRow("demo pack, grass") << false << 0 << true;
-    QTest::newRow("demo pack, water") << false << 2 << true;
-    QTest::newRow("demo pack, lava") << false << 6 << true;
-    // The pack as it was: picture 99 a whole tile, drawn over every odd cell.
-    QTest::newRow("picture 99 drawn") << true << 2 << false;
+    QTest::newRow("demo pack, grass") << false << 0;
+    QTest::newRow("demo pack, water") << false << 2;
+    QTest::newRow("demo pack, lava") << false << 6;
+    // A pack whose picture 99 is a whole tile, drawn by the cell redraw over
+    // every odd cell: the touch-up after the edit puts the right tiles back.
+    QTest::newRow("picture 99 drawn") << true << 2;
 }
 
 void TestFirstRun::areaPatchShowsItsTilesRightAfterTheClick() {
     QFETCH(bool, opaquePicture99);
     QFETCH(int, tileSet);
-    QFETCH(bool, expectRight);
     AppFixture f([&](const QString& dir) { WriteDemoTiles(dir, opaquePicture99); });
     f.show();
     MapView* view = f.window().mapView();
@@ -133,27 +132,33 @@ void TestFirstRun::areaPatchShowsItsTilesRightAfterTheClick() {
         const QStringList wrong =
             WrongCells(f.session(), view->canvas().image(), origin, block.x(), block.y(), checked);
         QVERIFY(checked >= 36);
-        if (expectRight)
-            QVERIFY2(wrong.isEmpty(), qPrintable("cells not showing their tile: " + wrong.join(", ")));
-        else
-            QVERIFY(wrong.size() >= checked / 2);
+        QVERIFY2(wrong.isEmpty(), qPrintable("cells not showing their tile: " + wrong.join(", ")));
+        QCOMPARE(PixelsUnlikeFullRepaint(f.session(), view), 0);
     }
 }
 
-void TestFirstRun::smallTilesShowRightAfterEachClick() {
+void TestFirstRun::smallTilesAndTreesShowRightAfterEachClick() {
     AppFixture f([&](const QString& dir) {
         WriteDemoTiles(dir, false);
         QVERIFY(WriteOrbLibrary((dir + "/SmTiles.Orb").toStdString(), demo::MakeSmallTiles(),
                                 OrbFormat::Palette8));
+        QVERIFY(WriteOrbLibrary((dir + "/Objects.orb").toStdString(), demo::MakeObjects(1), OrbFormat::Rgb565));
     });
     f.show();
     MapView* view = f.window().mapView();
-    // Grass under everything, drawn by a full repaint.
+    // Grass under everything and trees standing on it, drawn by a full repaint.
     f.session().mainPalClick(0);
     f.session().setEditMode(EditMode::Area);
     for (int x = 2; x <= 24; x += 4)
         for (int y = 2; y <= 24; y += 4) Click(view, x, y);
+    for (const QPoint tree : {QPoint(9, 10), QPoint(14, 11), QPoint(17, 17), QPoint(5, 6)})
+        f.session().doc().grid.setObject(tree.x(), tree.y(), 1);
     view->repaintMap();
+    QCOMPARE(PixelsUnlikeFullRepaint(f.session(), view), 0);
+
+    // Big tiles painted again under a tree: the cell redraw covers it, the
+    // touch-up puts it back on top.
+    Click(view, 4, 6);
     QCOMPARE(PixelsUnlikeFullRepaint(f.session(), view), 0);
 
     // Overlapping patches of a small-tile path: each click rewrites edges and

@@ -4,8 +4,10 @@
 
 #include "app_fixture.h"
 
+#include "app/cell_inspector_dock.h"
 #include "app/history_dock.h"
 #include "app/map_file_drop.h"
+#include "app/overview_dock.h"
 #include "app/recent_files.h"
 #include "app/tile_detail_palette.h"
 #include "app/tile_palette.h"
@@ -170,6 +172,7 @@ void TestMapFiles::windowsComeBackWhereTheyWere() {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.historyDock()->show();
+        w.findAction("Overview")->trigger();
         TilePalette* tile = r.app.windows().tilePalette;
         tile->show();
         tile->move(123, 145);
@@ -185,6 +188,8 @@ void TestMapFiles::windowsComeBackWhereTheyWere() {
     QCOMPARE(w.size(), QSize(800, 600));
     r.app.restorePaletteState();
     QVERIFY(w.historyDock()->isVisible());
+    QVERIFY(w.overviewDock()->isVisible());
+    QVERIFY(!w.cellInspectorDock()->isVisible());
     QVERIFY(r.app.windows().tilePalette->isVisible());
     QCOMPARE(r.app.windows().tilePalette->pos(), palettePos);
     QVERIFY(!r.app.windows().tileDetail->isVisible());

@@ -5,6 +5,7 @@
 #include "app_fixture.h"
 
 #include "app/cell_inspector_dock.h"
+#include "app/history_dock.h"
 #include "app/map_canvas.h"
 #include "app/map_view.h"
 #include "app/overview_dock.h"
@@ -103,7 +104,7 @@ private slots:
     void overviewFollowsEditsAndUndo();
     void overviewMarksTheNineSegments();
     void inspectorShowsTheCellUnderTheMouse();
-    void dockVisibilityIsRemembered();
+    void docksStartHidden();
 };
 
 void TestNavigation::wheelScrolls_data() {
@@ -319,18 +320,17 @@ void TestNavigation::inspectorShowsTheCellUnderTheMouse() {
     QTRY_COMPARE(dock->text(Row::Light), QString("0"));
 }
 
-void TestNavigation::dockVisibilityIsRemembered() {
-    {
-        AppFixture f;
-        QVERIFY(!f.window().overviewDock()->isVisibleTo(&f.window()));
-        f.show();
-        f.window().findAction("Overview")->trigger();
-        QVERIFY(f.window().overviewDock()->isVisible());
-    }
-    AppFixture again;
-    again.show();
-    QVERIFY(again.window().overviewDock()->isVisible());
-    QVERIFY(!again.window().cellInspectorDock()->isVisible());
+// Docks start hidden, whatever another editor on this machine remembers:
+// what was open comes back through the window's own remembered state (see
+// the map files test).
+void TestNavigation::docksStartHidden() {
+    AppFixture f;
+    f.show();
+    QVERIFY(!f.window().overviewDock()->isVisible());
+    QVERIFY(!f.window().cellInspectorDock()->isVisible());
+    QVERIFY(!f.window().historyDock()->isVisible());
+    f.window().findAction("Overview")->trigger();
+    QVERIFY(f.window().overviewDock()->isVisible());
 }
 
 QTEST_MAIN(TestNavigation)
