@@ -78,7 +78,7 @@ void MapView::renderAll() {
     shownCursors_.clear();
     canvas_.repaintAll();
     fullRepaintPending_ = false;
-    pendingTouchUp_ = QRect();
+    pendingTouchUp_.reset();
 }
 
 void MapView::repaintMap() {
@@ -93,7 +93,12 @@ void MapView::redrawCells(int x0, int y0, int w, int h) {
     // The cell redraw puts big tiles over the objects standing on these cells
     // and, for a small tile's cell, over its neighbours' small tiles: once the
     // edit is over, what it touched gets the full repaint's pixels back.
-    pendingTouchUp_ |= canvas_.cellsReach(x0, y0, x0 + w, y0 + h);
+    // Kept in cells: a fill sends a request per block, and the pixels they
+    // reach are worked out once, when the edit is over.
+    if (!pendingTouchUp_) pendingTouchUp_ = CellRange{x0, y0, x0 + w, y0 + h};
+    else
+        pendingTouchUp_ = CellRange{std::min(pendingTouchUp_->x0, x0), std::min(pendingTouchUp_->y0, y0),
+                                    std::max(pendingTouchUp_->x1, x0 + w), std::max(pendingTouchUp_->y1, y0 + h)};
     // Tall objects and door labels reach beyond their cells; showing the
     // whole canvas again is cheap next to drawing it.
     viewport()->update();
@@ -122,15 +127,16 @@ void MapView::drawFocus(int col, int row) {
 }
 
 void MapView::touchUpAfterEdit() {
-    if (pendingTouchUp_.isEmpty()) return;
+    if (!pendingTouchUp_) return;
+    const CellRange cells = *pendingTouchUp_;
+    pendingTouchUp_.reset();
     // The XOR cursor comes off and goes back on, so that erasing it later
     // still restores the pixels underneath.
     for (const std::vector<PixelRect>& rects : shownCursors_)
         for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
-    canvas_.repaintArea(pendingTouchUp_);
+    canvas_.repaintArea(canvas_.cellsReach(cells.x0, cells.y0, cells.x1, cells.y1));
     for (const std::vector<PixelRect>& rects : shownCursors_)
         for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
-    pendingTouchUp_ = QRect();
     viewport()->update();
 }
 

@@ -81,7 +81,11 @@ private:
     MapCanvas canvas_;
     bool fullRepaintPending_ = true;
     bool dragging_ = false;
-    QRect pendingTouchUp_; // paint-box pixels to bring back to the full repaint's
+    // Cells redrawn since the last touch-up (inclusive bounds).
+    struct CellRange {
+        int x0, y0, x1, y1;
+    };
+    std::optional<CellRange> pendingTouchUp_;
     // The XOR cursors on the canvas now (drawing the same rectangles again
     // erases them), so that a scroll can take them off before moving pixels.
     std::vector<std::vector<PixelRect>> shownCursors_;
