@@ -81,10 +81,17 @@ void MapGrid::setLight(int x, int y, int value) {
     at(x, y).light = uint8_t(value);
 }
 
-void MapGrid::saveUndo() { std::memcpy(undo_.get(), cells_.get(), kGridBytes); }
+void MapGrid::saveUndo() {
+    std::memcpy(undo_.get(), cells_.get(), kGridBytes);
+    undoZero_ = false;
+}
 void MapGrid::restoreUndo() { std::memcpy(cells_.get(), undo_.get(), kGridBytes); }
 void MapGrid::zeroCells() { std::memset(static_cast<void*>(cells_.get()), 0, kGridBytes); }
-void MapGrid::zeroUndo() { std::memset(static_cast<void*>(undo_.get()), 0, kGridBytes); }
+void MapGrid::zeroUndo() {
+    if (undoZero_) return;
+    std::memset(static_cast<void*>(undo_.get()), 0, kGridBytes);
+    undoZero_ = true;
+}
 
 int objectLibraryIndex(int objectNumber) {
     return objectNumber < 0 ? 0 : objectNumber / kObjectMultiplier;

@@ -34,7 +34,10 @@ public:
     const MapCell* column(int x) const { return &cells_[size_t(x) * kGridSize]; }
     MapCell* cells() { return cells_.get(); }
     const MapCell* cells() const { return cells_.get(); }
-    MapCell* undoCells() { return undo_.get(); }
+    MapCell* undoCells() {
+        undoZero_ = false; // the caller may write it
+        return undo_.get();
+    }
     const MapCell* undoCells() const { return undo_.get(); }
 
     static bool inMap(int x, int y) { return x >= 0 && x < kMapLimit && y >= 0 && y < kMapLimit; }
@@ -66,6 +69,9 @@ public:
 private:
     std::unique_ptr<MapCell[]> cells_;
     std::unique_ptr<MapCell[]> undo_;
+    // The undo copy is known to hold only zeros: every load and New clears
+    // it, and most of them find it still clear from the last time.
+    bool undoZero_ = true;
 };
 
 // Library number of an object number (number div 65535, negatives give 0).

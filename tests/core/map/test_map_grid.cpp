@@ -1,5 +1,8 @@
 #include "core/map/map_grid.h"
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -122,6 +125,30 @@ TEST_F(MapGridTest, UndoIsOneStepAndRestoringTwiceEqualsOnce) {
     grid->restoreUndo();
     EXPECT_EQ(grid->at(1, 1).backTile, 5);
     EXPECT_EQ(std::memcmp(grid->cells(), grid->undoCells(), kGridBytes), 0);
+}
+
+// Clearing the undo copy skips the work when it is known to be clear; every
+// way of writing it must make the next clear do it.
+TEST_F(MapGridTest, ClearingUndoClearsWhateverWroteIt) {
+    const std::pair<const char*, std::function<void(MapGrid&)>> writers[] = {
+        {"snapshot", [](MapGrid& g) { g.saveUndo(); }},
+        {"direct write", [](MapGrid& g) { g.undoCells()[kGridCells - 1].light = 3; }},
+        {"snapshot after a clear", [](MapGrid& g) { g.zeroUndo(); g.saveUndo(); }},
+    };
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        grid->zeroCells();
+        grid->at(1010, 1010).light = 3;
+        grid->at(0, 0).backTile = 7;
+        grid->zeroUndo();
+        write(*grid);
+        grid->zeroUndo();
+        const MapGrid& g = *grid;
+        EXPECT_EQ(g.undoCells()[0].backTile, 0);
+        EXPECT_EQ(g.undoCells()[kGridCells - 1].light, 0);
+        grid->zeroUndo(); // twice in a row: still clear
+        EXPECT_EQ(g.undoCells()[kGridCells - 1].light, 0);
+    }
 }
 
 TEST(MapCellLayout, GridIsColumnMajor) {
