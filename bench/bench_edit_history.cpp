@@ -69,9 +69,14 @@ void BM_MemcmpWholeGridAfterAreaClick(benchmark::State& state) {
 BENCHMARK(BM_MemcmpWholeGridAfterAreaClick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // What the history adds to one Area click: compare, keep the changed columns.
+// With the default budget the history is still filling, and every entry's
+// columns go to memory the process has not used before; with a budget of
+// 8 MB it is full from the first clicks on and new entries reuse the memory
+// of the dropped ones, which is where a long session spends its time.
 void BM_HistoryAfterAreaClick(benchmark::State& state) {
     FullMapSession map;
     EditHistory history;
+    history.setBudget(size_t(state.range(0)) << 20);
     history.reset(map.session->doc().grid.cells());
     int i = 0;
     for (auto _ : state) {
@@ -82,7 +87,12 @@ void BM_HistoryAfterAreaClick(benchmark::State& state) {
     }
     state.counters["columns"] = double(history.entries().back().columns.size());
 }
-BENCHMARK(BM_HistoryAfterAreaClick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HistoryAfterAreaClick)
+    ->ArgName("budgetMB")
+    ->Arg(int64_t(EditHistory::kDefaultBudget >> 20))
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // The whole jump as a click on the oldest of 101 entries does it: the undo
 // snapshot, the columns written back and the new entry.
