@@ -126,7 +126,7 @@ void MapView::drawFocus(int col, int row) {
         shownCursors_.push_back(rects);
 }
 
-void MapView::touchUpAfterEdit() {
+void MapView::touchUpAfterEdit(bool showNow) {
     if (!pendingTouchUp_) return;
     const CellRange cells = *pendingTouchUp_;
     pendingTouchUp_.reset();
@@ -137,7 +137,7 @@ void MapView::touchUpAfterEdit() {
     canvas_.repaintArea(canvas_.cellsReach(cells.x0, cells.y0, cells.x1, cells.y1));
     for (const std::vector<PixelRect>& rects : shownCursors_)
         for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
-    viewport()->update();
+    if (showNow) viewport()->update();
 }
 
 void MapView::eraseCursor() {
@@ -150,7 +150,7 @@ void MapView::paintEvent(QPaintEvent* event) {
     // Drawn into the canvas that this paint event shows; asking for another
     // update from here would paint everything twice.
     if (fullRepaintPending_) renderAll();
-    touchUpAfterEdit();
+    touchUpAfterEdit(false); // this paint shows it
     QPainter painter(viewport());
     const QRect area = event->rect();
     painter.fillRect(area, palette().brush(QPalette::Dark));

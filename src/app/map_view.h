@@ -66,7 +66,8 @@ private:
     void requestFullRepaint();
     void renderAll(); // every layer into the canvas, without showing it
     void eraseCursor();
-    void touchUpAfterEdit();
+    // Repaints the cells redrawn since the last call as a full repaint would.
+    void touchUpAfterEdit(bool showNow = true);
     void zoomByWheel(QWheelEvent* event);
     void scrollByWheel(QWheelEvent* event);
     void keepAnchorUnderMouse();
