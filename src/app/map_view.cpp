@@ -132,17 +132,19 @@ void MapView::touchUpAfterEdit(bool showNow) {
     pendingTouchUp_.reset();
     // The XOR cursor comes off and goes back on, so that erasing it later
     // still restores the pixels underneath.
-    for (const std::vector<PixelRect>& rects : shownCursors_)
-        for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
+    invertShownCursors();
     canvas_.repaintArea(canvas_.cellsReach(cells.x0, cells.y0, cells.x1, cells.y1));
-    for (const std::vector<PixelRect>& rects : shownCursors_)
-        for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
+    invertShownCursors();
     if (showNow) viewport()->update();
 }
 
-void MapView::eraseCursor() {
+void MapView::invertShownCursors() {
     for (const std::vector<PixelRect>& rects : shownCursors_)
         for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
+}
+
+void MapView::eraseCursor() {
+    invertShownCursors();
     shownCursors_.clear();
 }
 

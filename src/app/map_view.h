@@ -66,6 +66,7 @@ private:
     void requestFullRepaint();
     void renderAll(); // every layer into the canvas, without showing it
     void eraseCursor();
+    void invertShownCursors(); // drawing them again erases them
     // Repaints the cells redrawn since the last call as a full repaint would.
     void touchUpAfterEdit(bool showNow = true);
     void zoomByWheel(QWheelEvent* event);
