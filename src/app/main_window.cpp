@@ -277,8 +277,8 @@ void MainWindow::buildToolBar() {
     const std::pair<const char*, SegmentDirection> moves[] = {
         {"Lt", SegmentDirection::Left}, {"Rt", SegmentDirection::Right},
         {"Up", SegmentDirection::Up},   {"Dn", SegmentDirection::Down}};
-    for (const auto& [text, direction] : moves)
-        add(text, [this, direction] {
+    for (const auto& move : moves)
+        add(move.first, [this, direction = move.second] {
             if (windows_ && windows_->segmentWindow) windows_->segmentWindow->moveWindowClicked(direction);
         });
     bar->addSeparator();
