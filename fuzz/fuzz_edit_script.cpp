@@ -83,6 +83,15 @@ bool acceptable(const std::string& script) {
     return true;
 }
 
+// One document for the whole run: a new one per input would clear 24 MB of
+// grid that start-up clears again. Start-up clears both grids as far as
+// anything wrote them.
+MapDocument& freshDocument() {
+    static MapDocument* doc = new MapDocument;
+    doc->resetFields();
+    return *doc;
+}
+
 void freshRunFolder() {
     std::error_code ec;
     fs::remove_all(runDir(), ec);
@@ -107,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     freshRunFolder();
 
     cli::ScriptHost host;
-    auto session = std::make_unique<EditorSession>(host);
+    auto session = std::make_unique<EditorSession>(host, freshDocument());
     session->formCreate();
     session->formShow();
     host.messages.clear();

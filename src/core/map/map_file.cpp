@@ -105,17 +105,14 @@ FileResult ReadMapFrom(int fd, const std::string& path, MapGrid& grid, int& mapW
         return FileResult::failure(SystemReason("Cannot read", path));
 
     grid.zeroUndo();
+    grid.zeroCells();
     mapWidth = width;
     mapHeight = height;
-    // Whatever the file did not fill is empty: the rest of each column, the
-    // columns beyond the map, and everything after a short file's end.
-    for (int x = 0; x < kGridSize; ++x) {
+    // Whatever the file did not fill stays empty: the rest of each column,
+    // the columns beyond the map, and everything after a short file's end.
+    for (int x = 0; x < width && columnBytes > 0 && got > size_t(x) * columnBytes; ++x) {
         const size_t start = size_t(x) * columnBytes;
-        size_t filled = 0;
-        if (x < width && got > start) filled = std::min(columnBytes, got - start);
-        auto* bytes = reinterpret_cast<unsigned char*>(grid.column(x));
-        if (filled > 0) std::memcpy(bytes, cells.data() + start, filled);
-        std::memset(bytes + filled, 0, kGridSize * sizeof(MapCell) - filled);
+        std::memcpy(static_cast<void*>(grid.column(x)), cells.data() + start, std::min(columnBytes, got - start));
     }
     return FileResult::success();
 }

@@ -1,5 +1,6 @@
 #include "core/map/map_grid.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace mapedit {
@@ -81,16 +82,28 @@ void MapGrid::setLight(int x, int y, int value) {
     at(x, y).light = uint8_t(value);
 }
 
+namespace {
+size_t columnsBytes(int columns) { return size_t(columns) * kGridSize * sizeof(MapCell); }
+} // namespace
+
 void MapGrid::saveUndo() {
-    std::memcpy(undo_.get(), cells_.get(), kGridBytes);
-    undoZero_ = false;
+    std::memcpy(undo_.get(), cells_.get(), columnsBytes(std::max(cellsUsed_, undoUsed_)));
+    undoUsed_ = cellsUsed_;
 }
-void MapGrid::restoreUndo() { std::memcpy(cells_.get(), undo_.get(), kGridBytes); }
-void MapGrid::zeroCells() { std::memset(static_cast<void*>(cells_.get()), 0, kGridBytes); }
+
+void MapGrid::restoreUndo() {
+    std::memcpy(cells_.get(), undo_.get(), columnsBytes(std::max(cellsUsed_, undoUsed_)));
+    cellsUsed_ = undoUsed_;
+}
+
+void MapGrid::zeroCells() {
+    std::memset(static_cast<void*>(cells_.get()), 0, columnsBytes(cellsUsed_));
+    cellsUsed_ = 0;
+}
+
 void MapGrid::zeroUndo() {
-    if (undoZero_) return;
-    std::memset(static_cast<void*>(undo_.get()), 0, kGridBytes);
-    undoZero_ = true;
+    std::memset(static_cast<void*>(undo_.get()), 0, columnsBytes(undoUsed_));
+    undoUsed_ = 0;
 }
 
 int objectLibraryIndex(int objectNumber) {

@@ -27,18 +27,31 @@ public:
     MapGrid(const MapGrid&) = delete;
     MapGrid& operator=(const MapGrid&) = delete;
 
-    // Raw access; (x, y) must lie in 0..1010.
-    MapCell& at(int x, int y) { return cells_[size_t(x) * kGridSize + size_t(y)]; }
+    // Raw access; (x, y) must lie in 0..1010. The writable forms mark the
+    // column as possibly holding content; clears and undo copies stop after
+    // the last such column. A pointer from them reaches its own column only.
+    MapCell& at(int x, int y) {
+        use(x);
+        return cells_[size_t(x) * kGridSize + size_t(y)];
+    }
     const MapCell& at(int x, int y) const { return cells_[size_t(x) * kGridSize + size_t(y)]; }
-    MapCell* column(int x) { return &cells_[size_t(x) * kGridSize]; }
+    MapCell* column(int x) {
+        use(x);
+        return &cells_[size_t(x) * kGridSize];
+    }
     const MapCell* column(int x) const { return &cells_[size_t(x) * kGridSize]; }
-    MapCell* cells() { return cells_.get(); }
+    MapCell* cells() {
+        cellsUsed_ = kGridSize;
+        return cells_.get();
+    }
     const MapCell* cells() const { return cells_.get(); }
     MapCell* undoCells() {
-        undoZero_ = false; // the caller may write it
+        undoUsed_ = kGridSize;
         return undo_.get();
     }
     const MapCell* undoCells() const { return undo_.get(); }
+    // Columns from this one on hold only zeros.
+    int usedColumns() const { return cellsUsed_; }
 
     static bool inMap(int x, int y) { return x >= 0 && x < kMapLimit && y >= 0 && y < kMapLimit; }
     static bool inTileWriteRange(int x, int y) {
@@ -67,11 +80,17 @@ public:
     void zeroUndo();
 
 private:
+    void use(int x) {
+        if (x >= cellsUsed_) cellsUsed_ = x + 1;
+    }
+
     std::unique_ptr<MapCell[]> cells_;
     std::unique_ptr<MapCell[]> undo_;
-    // The undo copy is known to hold only zeros: every load and New clears
-    // it, and most of them find it still clear from the last time.
-    bool undoZero_ = true;
+    // Columns from these on hold only zeros. Maps are often far smaller than
+    // the grid, and every load, New and click clears or copies the grids:
+    // this keeps that work to the columns the map has used.
+    int cellsUsed_ = 0;
+    int undoUsed_ = 0;
 };
 
 // Library number of an object number (number div 65535, negatives give 0).

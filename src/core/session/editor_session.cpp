@@ -8,7 +8,10 @@
 
 namespace mapedit {
 
-EditorSession::EditorSession(EditorHost& host) : host_(host) {}
+EditorSession::EditorSession(EditorHost& host)
+    : host_(host), ownDoc_(std::make_unique<MapDocument>()), doc_(*ownDoc_) {}
+
+EditorSession::EditorSession(EditorHost& host, MapDocument& doc) : host_(host), doc_(doc) {}
 
 void EditorSession::formCreate(const std::string& folder, ImageLibrary::TickSource tick) {
     view_ = ViewSettings{};

@@ -19,6 +19,7 @@
 #include "core/session/view_settings.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ inline constexpr char kSizeLimitText[] = "地图大小（最大支持 999 x 999�
 class EditorSession {
 public:
     explicit EditorSession(EditorHost& host);
+    // A session on a document that the caller keeps, as it stands, so that
+    // many short sessions can share one grid (one start-up clears it).
+    EditorSession(EditorHost& host, MapDocument& doc);
 
     // --- Start-up -------------------------------------------------------
     // Creation of the main window: start values, libraries of `folder` (the
@@ -231,7 +235,8 @@ private:
 
     EditorHost& host_;
     EditHistory* history_ = nullptr;
-    MapDocument doc_;
+    std::unique_ptr<MapDocument> ownDoc_; // empty when the caller keeps the document
+    MapDocument& doc_;
     ToolState tools_;
     ViewSettings view_;
     LibrarySet libs_;

@@ -3,6 +3,8 @@
 
 #include "core/session/editor_session.h"
 
+#include <utility>
+
 namespace mapedit {
 
 void EditorSession::attachHistory(EditHistory* history) {
@@ -11,12 +13,12 @@ void EditorSession::attachHistory(EditHistory* history) {
 }
 
 void EditorSession::restartHistory() {
-    if (history_) history_->reset(doc_.grid.cells());
+    if (history_) history_->reset(std::as_const(doc_.grid).cells());
 }
 
 void EditorSession::noteEdit(std::string tool, int col, int row) {
     if (!history_) return;
-    history_->record(doc_.grid.cells(),
+    history_->record(std::as_const(doc_.grid).cells(),
                      EditNote{std::move(tool), col, row, std::chrono::system_clock::now()});
 }
 

@@ -4,6 +4,7 @@
 #include "core/util/text_utils.h"
 #include "core/util/zoom_math.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace mapedit {
@@ -23,16 +24,19 @@ void shiftColumns(MapGrid& grid, int dx) {
         else
             std::memset(static_cast<void*>(dst), 0, kShiftArea * sizeof(MapCell));
     };
+    // Columns that are empty and receive an empty one need no move.
+    const int used = grid.usedColumns();
     if (dx > 0)
-        for (int x = kShiftArea - 1; x >= 0; --x) moveColumn(x);
+        for (int x = int(std::min<long long>(kShiftArea, used + (long long)dx)) - 1; x >= 0; --x) moveColumn(x);
     else if (dx < 0)
-        for (int x = 0; x < kShiftArea; ++x) moveColumn(x);
+        for (int x = 0; x < std::min(kShiftArea, used); ++x) moveColumn(x);
     else
         moveColumn(kShiftArea - 1); // column 999 has no source inside the map
 }
 
 void shiftRows(MapGrid& grid, int dy) {
-    for (int x = 0; x < kShiftArea; ++x) {
+    const int columns = std::min(kShiftArea, grid.usedColumns()); // the rest are empty
+    for (int x = 0; x < columns; ++x) {
         MapCell* col = grid.column(x);
         auto moveRow = [&](int y) {
             const long long src = (long long)y - dy;

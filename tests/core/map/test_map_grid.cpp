@@ -127,28 +127,66 @@ TEST_F(MapGridTest, UndoIsOneStepAndRestoringTwiceEqualsOnce) {
     EXPECT_EQ(std::memcmp(grid->cells(), grid->undoCells(), kGridBytes), 0);
 }
 
-// Clearing the undo copy skips the work when it is known to be clear; every
-// way of writing it must make the next clear do it.
-TEST_F(MapGridTest, ClearingUndoClearsWhateverWroteIt) {
+// Clears and undo copies stop after the last column anything may have
+// written; every way of writing either grid must move that limit.
+namespace {
+
+bool allZero(const MapCell* cells) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
+    for (size_t i = 0; i < kGridBytes; ++i)
+        if (bytes[i] != 0) return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(MapGridTest, ClearsReachWhateverWroteEitherGrid) {
     const std::pair<const char*, std::function<void(MapGrid&)>> writers[] = {
-        {"snapshot", [](MapGrid& g) { g.saveUndo(); }},
-        {"direct write", [](MapGrid& g) { g.undoCells()[kGridCells - 1].light = 3; }},
-        {"snapshot after a clear", [](MapGrid& g) { g.zeroUndo(); g.saveUndo(); }},
+        {"cell", [](MapGrid& g) { g.at(1010, 1010).light = 3; }},
+        {"column", [](MapGrid& g) { g.column(700)[5].door = 1; }},
+        {"whole grid", [](MapGrid& g) { g.cells()[kGridCells - 1].light = 3; }},
+        {"tile", [](MapGrid& g) { g.setBackTile(999, 999, 4); }},
+        {"big tile", [](MapGrid& g) { g.setBigTile(998, 2, 4); }},
+        {"object", [](MapGrid& g) { g.setObject(600, 1, 70000); }},
+        {"undo direct", [](MapGrid& g) { g.undoCells()[kGridCells - 1].light = 3; }},
+        {"snapshot", [](MapGrid& g) { g.at(950, 0).light = 1; g.saveUndo(); }},
+        {"restore", [](MapGrid& g) { g.at(950, 0).light = 1; g.saveUndo(); g.zeroCells(); g.restoreUndo(); }},
     };
     for (const auto& [name, write] : writers) {
         SCOPED_TRACE(name);
-        grid->zeroCells();
-        grid->at(1010, 1010).light = 3;
-        grid->at(0, 0).backTile = 7;
-        grid->zeroUndo();
+        grid->at(0, 0).backTile = 7; // a small map's worth of use first
+        grid->saveUndo();
         write(*grid);
+        grid->zeroCells();
         grid->zeroUndo();
         const MapGrid& g = *grid;
-        EXPECT_EQ(g.undoCells()[0].backTile, 0);
-        EXPECT_EQ(g.undoCells()[kGridCells - 1].light, 0);
+        EXPECT_TRUE(allZero(g.cells()));
+        EXPECT_TRUE(allZero(g.undoCells()));
         grid->zeroUndo(); // twice in a row: still clear
-        EXPECT_EQ(g.undoCells()[kGridCells - 1].light, 0);
+        EXPECT_TRUE(allZero(g.undoCells()));
     }
+}
+
+// A snapshot and its restore copy as far as the wider of the two grids: what
+// the other grid held further out must not survive either.
+TEST_F(MapGridTest, UndoCopiesReachTheWiderGrid) {
+    grid->at(900, 3).light = 5;
+    grid->saveUndo();
+    grid->zeroCells();
+    grid->at(2, 2).light = 1;
+    grid->restoreUndo();
+    const MapGrid& g = *grid;
+    EXPECT_EQ(g.at(900, 3).light, 5);
+    EXPECT_EQ(g.at(2, 2).light, 0);
+
+    grid->zeroCells();
+    grid->at(2, 2).light = 1;
+    grid->saveUndo();
+    EXPECT_EQ(g.undoCells()[size_t(900) * kGridSize + 3].light, 0);
+    EXPECT_EQ(g.undoCells()[size_t(2) * kGridSize + 2].light, 1);
+    grid->at(950, 0).light = 4;
+    grid->restoreUndo();
+    EXPECT_EQ(g.at(950, 0).light, 0);
 }
 
 TEST(MapCellLayout, GridIsColumnMajor) {

@@ -278,6 +278,33 @@ TEST_F(SessionTest, LayerSwitchesFlipAndRepaint) {
     EXPECT_EQ(host.repaints, before + 2);
 }
 
+// Sessions that share one kept document: the second start-up finds the
+// first one's map, undo copy and fields, and must start from a new map.
+TEST_F(SessionTest, ASessionOnAKeptDocumentStartsFromANewMap) {
+    auto doc = std::make_unique<MapDocument>();
+    {
+        EditorSession first(host, *doc);
+        first.formCreate(dir.path().string());
+        doc->grid.at(900, 7).light = 3;
+        doc->grid.saveUndo();
+        doc->grid.at(5, 5).backTile = 9;
+        doc->width = 40;
+        doc->fileName = "old.map";
+        doc->modified = doc->segmentEditing = true;
+    }
+    doc->resetFields();
+    EditorSession second(host, *doc);
+    second.formCreate(dir.path().string());
+    EXPECT_EQ(&second.doc(), doc.get());
+    EXPECT_EQ(doc->width, 200);
+    EXPECT_TRUE(doc->fileName.empty());
+    EXPECT_FALSE(doc->modified || doc->segmentEditing);
+    const MapGrid& grid = doc->grid;
+    EXPECT_EQ(grid.at(900, 7).light, 0);
+    EXPECT_EQ(grid.at(5, 5).backTile, 0);
+    EXPECT_EQ(grid.undoCells()[size_t(900) * kGridSize + 7].light, 0);
+}
+
 class MapScrollTest : public SessionTest {
 protected:
     void fillPattern() {
@@ -323,6 +350,27 @@ TEST_F(MapScrollTest, EmptyFieldsClearOnlyColumnAndRow999) {
     EXPECT_EQ(tile(999, 4), 0);
     EXPECT_EQ(tile(4, 999), 0);
     EXPECT_EQ(session->doc().grid.at(1005, 3).light, 7);
+}
+
+// The shift skips columns that are empty and stay empty; content near the
+// left edge must land exactly where a shift of the whole area puts it.
+TEST_F(MapScrollTest, SmallContentShiftsLikeAFullArea) {
+    const std::pair<int, int> shifts[] = {{3, 0}, {-2, 0}, {0, 4}, {0, -3}, {12, 5}, {-9, -9}, {-10, 2}};
+    for (const auto& [dx, dy] : shifts) {
+        SCOPED_TRACE(std::to_string(dx) + "," + std::to_string(dy));
+        session->doc().grid.zeroCells();
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 10; ++y) session->doc().grid.at(x, y).backTile = uint16_t(original(x, y));
+        session->shiftMap(dx, dy);
+        int wrong = 0;
+        for (int x = 0; x < 1000; ++x)
+            for (int y = 0; y < 1000; ++y) {
+                const int sx = x - dx, sy = y - dy;
+                const bool kept = sx >= 0 && sx < 10 && sy >= 0 && sy < 10;
+                wrong += tile(x, y) != (kept ? original(sx, sy) : 0);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(MapScrollTest, HugeShiftsEmptyEverything) {
