@@ -34,18 +34,24 @@ void shiftColumns(MapGrid& grid, int dx) {
         moveColumn(kShiftArea - 1); // column 999 has no source inside the map
 }
 
+// Row y of each column takes row y - dy where that lies in 0..998 and is
+// emptied elsewhere: one move and two clears per column.
 void shiftRows(MapGrid& grid, int dy) {
+    const long long first = std::max<long long>(0, dy);                         // source row >= 0
+    const long long last = std::min<long long>(kShiftArea - 1, 998LL + dy); // source row <= 998
+    const auto clear = [](MapCell* from, long long count) {
+        if (count > 0) std::memset(static_cast<void*>(from), 0, size_t(count) * sizeof(MapCell));
+    };
     const int columns = std::min(kShiftArea, grid.usedColumns()); // the rest are empty
     for (int x = 0; x < columns; ++x) {
         MapCell* col = grid.column(x);
-        auto moveRow = [&](int y) {
-            const long long src = (long long)y - dy;
-            col[y] = sourceInMap(src) ? col[src] : MapCell{};
-        };
-        if (dy > 0)
-            for (int y = kShiftArea - 1; y >= 0; --y) moveRow(y);
-        else
-            for (int y = 0; y < kShiftArea; ++y) moveRow(y);
+        if (first > last) {
+            clear(col, kShiftArea);
+            continue;
+        }
+        std::memmove(static_cast<void*>(col + first), col + (first - dy), size_t(last - first + 1) * sizeof(MapCell));
+        clear(col, first);
+        clear(col + last + 1, kShiftArea - 1 - last);
     }
 }
 
