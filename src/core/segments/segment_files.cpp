@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -31,7 +32,7 @@ std::string SegmentPath(const std::string& projectDir, const std::string& name) 
 }
 
 FileResult ReadSegmentFile(const std::string& path, SegmentCells& segment) {
-    segment.filled = 0;
+    segment.bytes.clear();
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return FileResult::success();
     UniqueFd fd;
@@ -43,32 +44,28 @@ FileResult ReadSegmentFile(const std::string& path, SegmentCells& segment) {
     // Header bytes beyond the end of a short file count as zero.
     const int width = bytes[0] | (bytes[1] << 8);
     const int height = bytes[2] | (bytes[3] << 8);
-    if (width == 0 || height == 0) return FileResult::success();
-    const int columns = width < kSegmentCells ? width : kSegmentCells;
-    for (int k = 0; k < columns; ++k) {
-        const size_t start = kMapHeaderSize + size_t(k) * kColumnBytes;
-        if (got <= start) break;
-        const size_t n = got - start < kColumnBytes ? got - start : kColumnBytes;
-        std::memcpy(&segment.cells[size_t(k) * kSegmentCells], bytes.data() + start, n);
-        segment.filled += n;
-    }
+    if (width == 0 || height == 0 || got <= kMapHeaderSize) return FileResult::success();
+    const size_t columns = size_t(width < kSegmentCells ? width : kSegmentCells);
+    const size_t held = std::min(got - kMapHeaderSize, columns * kColumnBytes);
+    segment.bytes.assign(bytes.begin() + kMapHeaderSize, bytes.begin() + ptrdiff_t(kMapHeaderSize + held));
     return FileResult::success();
 }
 
 void PlaceSegment(MapGrid& grid, int x0, int y0, const SegmentCells& segment) {
     if (!blockInGrid(x0, y0)) return;
-    for (int k = 0; k < kSegmentCells && segment.filled > size_t(k) * kColumnBytes; ++k) {
-        const size_t left = segment.filled - size_t(k) * kColumnBytes;
-        std::memcpy(&grid.at(x0 + k, y0), &segment.cells[size_t(k) * kSegmentCells],
-                    left < kColumnBytes ? left : kColumnBytes);
+    const size_t held = segment.bytes.size();
+    for (int k = 0; k < kSegmentCells && held > size_t(k) * kColumnBytes; ++k) {
+        const size_t start = size_t(k) * kColumnBytes;
+        std::memcpy(static_cast<void*>(&grid.at(x0 + k, y0)), segment.bytes.data() + start,
+                    std::min(held - start, kColumnBytes));
     }
 }
 
 FileResult LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path) {
     if (!blockInGrid(x0, y0)) return FileResult::success();
-    auto segment = std::make_unique<SegmentCells>();
-    FileResult read = ReadSegmentFile(path, *segment);
-    if (read) PlaceSegment(grid, x0, y0, *segment);
+    SegmentCells segment;
+    FileResult read = ReadSegmentFile(path, segment);
+    if (read) PlaceSegment(grid, x0, y0, segment);
     return read;
 }
 

@@ -4,8 +4,8 @@
 #include "core/map/file_result.h"
 #include "core/map/map_grid.h"
 
-#include <array>
 #include <string>
+#include <vector>
 
 namespace mapedit {
 
@@ -16,11 +16,11 @@ inline constexpr int kSegmentWindowCells = 120;   // the segment window is 120 x
 // The file of a named segment in a project folder.
 std::string SegmentPath(const std::string& projectDir, const std::string& name);
 
-// The cells a segment file holds, column by column (40 cells each), and how
-// many bytes of them it fills; cells it does not fill are not placed.
+// The cells a segment file holds, as the file lays them out: column after
+// column of 40 cells, at most 40 columns, and a short file's last column (or
+// cell) cut where the file ends. Cells it does not hold are not placed.
 struct SegmentCells {
-    std::array<MapCell, size_t(kSegmentCells) * kSegmentCells> cells{};
-    size_t filled = 0;
+    std::vector<unsigned char> bytes;
 };
 
 // Reads one segment file. A missing file, or a header of width or height 0,

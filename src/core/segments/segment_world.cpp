@@ -40,12 +40,13 @@ void SegmentWorld::keepRows(int first, int last) {
 void SegmentWorld::loadRow(int row) {
     std::vector<MapCell>& cells = loaded_[row];
     cells.assign(size_t(cols_) * kCells * kCells, MapCell{});
-    auto segment = std::make_unique<SegmentCells>();
+    SegmentCells segment;
     for (int col = 0; col < cols_; ++col) {
         // A segment that cannot be read is left empty, as the editor does;
         // cells a short file does not fill read as zero, that is empty.
-        if (!ReadSegmentFile(segmentPath(col, row), *segment)) continue;
-        std::memcpy(cells.data() + size_t(col) * kCells * kCells, segment->cells.data(), segment->filled);
+        if (!ReadSegmentFile(segmentPath(col, row), segment) || segment.bytes.empty()) continue;
+        std::memcpy(static_cast<void*>(cells.data() + size_t(col) * kCells * kCells), segment.bytes.data(),
+                    segment.bytes.size());
     }
 }
 
