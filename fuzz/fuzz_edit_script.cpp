@@ -14,7 +14,12 @@
 #include "render/scaled_picture_cache.h"
 #include "core/util/random.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <optional>
 #include <sstream>
 
@@ -107,14 +112,64 @@ MapDocument& freshDocument() {
     return *doc;
 }
 
-void freshRunFolder() {
-    std::error_code ec;
-    fs::remove_all(runDir(), ec);
-    fs::create_directories(runDir(), ec);
+// The names in the run folder that anything created, changed, moved or
+// removed since the last call; nothing when the kernel dropped events.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::string& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        constexpr uint32_t kEvents =
+            IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE;
+        if (fd_ < 0 || ::inotify_add_watch(fd_, dir.c_str(), kEvents) < 0) Fail("cannot watch " + dir);
+    }
+
+    std::optional<std::set<std::string>> changed() {
+        std::set<std::string> names;
+        bool complete = true;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->mask & IN_Q_OVERFLOW) complete = false;
+                if (e->len > 0) names.insert(e->name);
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        if (!complete) return std::nullopt;
+        return names;
+    }
+
+private:
+    int fd_;
+};
+
+void writeAsset(size_t i) {
     // Copies, not links: some writers write into an existing file in place.
-    for (const auto& [name, bytes] : assets()) WriteFile(runDir() + "/" + name, bytes);
-    fs::current_path(runDir(), ec);
-    if (ec) Fail("cannot enter " + runDir());
+    WriteFile(assets()[i].first, assets()[i].second);
+}
+
+// Makes the run folder hold exactly the asset files again. Rewriting the
+// whole folder costs more than most scripts, so after the first time only
+// the names a watch saw change are removed or written anew.
+void freshRunFolder() {
+    static std::unique_ptr<FolderWatch> watch;
+    std::optional<std::set<std::string>> changed;
+    if (watch) changed = watch->changed();
+    std::error_code ec;
+    if (!changed) {
+        fs::remove_all(runDir(), ec);
+        fs::create_directories(runDir(), ec);
+        fs::current_path(runDir(), ec);
+        if (ec) Fail("cannot enter " + runDir());
+        for (size_t i = 0; i < assets().size(); ++i) writeAsset(i);
+        if (!watch) watch = std::make_unique<FolderWatch>(runDir());
+    } else {
+        for (const std::string& name : *changed) {
+            size_t i = 0;
+            while (i < assets().size() && assets()[i].first != name) ++i;
+            fs::remove_all(name, ec);
+            if (i < assets().size()) writeAsset(i);
+        }
+    }
+    watch->changed(); // the harness's own changes
 }
 
 } // namespace
