@@ -61,6 +61,7 @@ void RunFillBigTiles(benchmark::State& state, EditorHost& host) {
 
 void BM_GridCopyBaseline(benchmark::State& state) {
     FullMap map;
+    map.doc->grid.at(kGridSize - 1, 0).light = 1; // a used last column: the copy spans the grid, as after a fill
     for (auto _ : state) {
         map.doc->grid.saveUndo();
         benchmark::ClobberMemory();

@@ -24,7 +24,7 @@ std::string tempPath(const char* name) {
 
 void BM_SaveUndo(benchmark::State& state) {
     auto grid = std::make_unique<MapGrid>();
-    grid->at(5, 5).light = 1;
+    grid->at(kGridSize - 1, 5).light = 1; // a used last column: the copy spans the grid
     for (auto _ : state) {
         grid->saveUndo();
         benchmark::ClobberMemory();

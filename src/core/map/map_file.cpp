@@ -105,14 +105,17 @@ FileResult ReadMapFrom(int fd, const std::string& path, MapGrid& grid, int& mapW
         return FileResult::failure(SystemReason("Cannot read", path));
 
     grid.zeroUndo();
-    grid.zeroCells();
+    grid.zeroColumnsFrom(width);
     mapWidth = width;
     mapHeight = height;
-    // Whatever the file did not fill stays empty: the rest of each column,
-    // the columns beyond the map, and everything after a short file's end.
-    for (int x = 0; x < width && columnBytes > 0 && got > size_t(x) * columnBytes; ++x) {
+    // Whatever the file did not fill is empty: the rest of each column, the
+    // columns beyond the map, and everything after a short file's end.
+    for (int x = 0; x < width; ++x) {
         const size_t start = size_t(x) * columnBytes;
-        std::memcpy(static_cast<void*>(grid.column(x)), cells.data() + start, std::min(columnBytes, got - start));
+        const size_t filled = got > start ? std::min(columnBytes, got - start) : 0;
+        auto* bytes = reinterpret_cast<unsigned char*>(grid.column(x));
+        if (filled > 0) std::memcpy(bytes, cells.data() + start, filled);
+        std::memset(bytes + filled, 0, kGridSize * sizeof(MapCell) - filled);
     }
     return FileResult::success();
 }

@@ -96,9 +96,12 @@ void MapGrid::restoreUndo() {
     cellsUsed_ = undoUsed_;
 }
 
-void MapGrid::zeroCells() {
-    std::memset(static_cast<void*>(cells_.get()), 0, columnsBytes(cellsUsed_));
-    cellsUsed_ = 0;
+void MapGrid::zeroCells() { zeroColumnsFrom(0); }
+
+void MapGrid::zeroColumnsFrom(int x) {
+    if (x >= cellsUsed_) return;
+    std::memset(static_cast<void*>(column(x)), 0, columnsBytes(cellsUsed_ - x));
+    cellsUsed_ = x;
 }
 
 void MapGrid::zeroUndo() {

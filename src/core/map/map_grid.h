@@ -77,6 +77,8 @@ public:
     void saveUndo();
     void restoreUndo();
     void zeroCells();
+    // Clears every column from x (0..1011) on.
+    void zeroColumnsFrom(int x);
     void zeroUndo();
 
 private:

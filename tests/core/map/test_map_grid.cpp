@@ -189,6 +189,19 @@ TEST_F(MapGridTest, UndoCopiesReachTheWiderGrid) {
     EXPECT_EQ(g.at(950, 0).light, 0);
 }
 
+TEST_F(MapGridTest, ClearingFromAColumnKeepsTheColumnsBefore) {
+    grid->at(3, 4).light = 1;
+    grid->at(900, 4).light = 2;
+    grid->zeroColumnsFrom(500);
+    const MapGrid& g = *grid;
+    EXPECT_EQ(g.at(3, 4).light, 1);
+    EXPECT_EQ(g.at(900, 4).light, 0);
+    grid->zeroColumnsFrom(700); // beyond anything written: nothing to do
+    EXPECT_EQ(g.at(3, 4).light, 1);
+    grid->zeroCells();
+    EXPECT_TRUE(allZero(g.cells()));
+}
+
 TEST(MapCellLayout, GridIsColumnMajor) {
     auto grid = std::make_unique<MapGrid>();
     EXPECT_EQ(&grid->at(1, 0) - &grid->at(0, 0), kGridSize);
