@@ -19,8 +19,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <optional>
+#include <set>
 #include <sstream>
 
 using namespace mapedit;
@@ -113,7 +113,8 @@ MapDocument& freshDocument() {
 }
 
 // The names in the run folder that anything created, changed, moved or
-// removed since the last call; nothing when the kernel dropped events.
+// removed since the last call; nothing when the kernel dropped events or the
+// folder itself went away.
 class FolderWatch {
 public:
     explicit FolderWatch(const std::string& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
@@ -121,6 +122,9 @@ public:
             IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE;
         if (fd_ < 0 || ::inotify_add_watch(fd_, dir.c_str(), kEvents) < 0) Fail("cannot watch " + dir);
     }
+    ~FolderWatch() { ::close(fd_); }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
 
     std::optional<std::set<std::string>> changed() {
         std::set<std::string> names;
@@ -129,7 +133,7 @@ public:
         for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (e->mask & IN_Q_OVERFLOW) complete = false;
+                if (e->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) complete = false;
                 if (e->len > 0) names.insert(e->name);
                 at += ssize_t(sizeof(inotify_event) + e->len);
             }
@@ -160,7 +164,7 @@ void freshRunFolder() {
         fs::current_path(runDir(), ec);
         if (ec) Fail("cannot enter " + runDir());
         for (size_t i = 0; i < assets().size(); ++i) writeAsset(i);
-        if (!watch) watch = std::make_unique<FolderWatch>(runDir());
+        watch = std::make_unique<FolderWatch>(runDir()); // a watch ends with its folder
     } else {
         for (const std::string& name : *changed) {
             size_t i = 0;
