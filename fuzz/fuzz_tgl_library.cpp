@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFile(tgl, data, size);
     ImageLibrary library(tgl);
     if (!library.initialize().empty()) Fail("an existing library reported a missing file");
-    DrawEveryPicture(library);
+    for (double zoom : {0.4, 0.05}) DrawEveryPicture(library, zoom);
     return 0;
 }
