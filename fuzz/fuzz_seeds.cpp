@@ -154,6 +154,9 @@ void scriptSeeds(const fs::path& out, const fs::path& source) {
           "target object\npress 5 6\nsetfile qor.set\nsetrow 0\ntarget objectset\npress 7 2\n"
           "render v.png 120 90\nseg-open s.mp\nseg-edit\nseg-move right\nseg-save-all\nsaveas b.map\n"
           "export-bmp\nstatus\n");
+    // A door's label at a large zoom: the first text a process draws loads
+    // the system's font configuration, whose leaks fuzz/lsan.supp names.
+    c.add("door_label", "open a.map\nzoom-out\nzoom-out\nzoom-out\nrender v.png 240 99\n");
 }
 
 } // namespace
