@@ -76,7 +76,14 @@ OverviewRenderer::Memo& OverviewRenderer::objectMemo(int libraryNumber) {
 // such picture, or it scales to nothing).
 const QImage* OverviewRenderer::scaled(Memo& memo, ImageLibrary* library, int index, bool keyed) {
     if (!library || index < 0) return nullptr;
-    if (memo.slot.empty()) memo.slot.assign(size_t(kObjectMultiplier) + 1, kUnknown);
+    // Only pictures the library holds can be drawn; a memo of every possible
+    // index would cost more than a small map's whole export.
+    if (memo.slot.empty()) {
+        const size_t held =
+            std::min<size_t>(size_t(std::max(0, library->imageCount())), library->offsetCount());
+        memo.slot.assign(std::min<size_t>(held, size_t(kObjectMultiplier) + 1), kUnknown);
+    }
+    if (size_t(index) >= memo.slot.size()) return nullptr;
     int32_t& slot = memo.slot[size_t(index)];
     if (slot == kUnknown) {
         slot = kNothing;
