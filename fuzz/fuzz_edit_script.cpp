@@ -63,24 +63,14 @@ bool smallInt(const std::string& text, size_t digits) {
     return true;
 }
 
-// Whether the map after this command may be larger than 120 cells a side.
-// A new session's map has 200 x 200 cells; the asset folder's a.map has
-// 12 x 10, a segment window 120 x 120; other maps are ones the script saved.
-std::optional<bool> largeMapAfter(const std::vector<std::string>& a) {
-    if (a[0] == "new" || a[0] == "resize" || a[0] == "seg-edit" || a[0] == "seg-move") return false;
-    if (a[0] == "open" || a[0] == "open-old") return !(a.size() == 2 && a[1] == "a.map");
-    if (a[0] == "batch-convert") return true;
-    return std::nullopt;
-}
-
 // Keeps the work of one input small: maps and segment grids of at most 99
-// cells a side, pictures of at most 256 pixels a side, overview pictures of
-// maps of at most 120, few lines, and no path that leaves the folder.
+// cells a side, pictures of at most 256 pixels a side, few lines, and no
+// path that leaves the folder. (Overview pictures are bounded as they run,
+// see boundedExport().)
 bool acceptable(const std::string& script) {
     if (script.find('/') != std::string::npos || script.find('\\') != std::string::npos) return false;
     std::istringstream lines(script);
     std::string line;
-    bool largeMap = true;
     for (size_t n = 0; std::getline(lines, line); ++n) {
         if (n >= kMaxLines) return false;
         std::vector<std::string> a;
@@ -97,10 +87,24 @@ bool acceptable(const std::string& script) {
             if (a[0] == "render" && (i == 2 || i == 3) && !(smallInt(a[i], 3) && std::stoi(a[i]) <= 256))
                 return false;
         }
-        largeMap = largeMapAfter(a).value_or(largeMap);
-        if (a[0] == "export-bmp" && largeMap) return false;
     }
     return true;
+}
+
+// "Save To BMP" of a map larger than a segment window (120 x 120) ends the
+// run: the size a script leaves is known only as it runs (a command that
+// fails leaves the 200 x 200 map of a new session), and one such picture
+// costs more than a hundred ordinary inputs.
+struct TooLarge {};
+constexpr int64_t kMaxExportCells = 120 * 120;
+
+void boundedExport(cli::ScriptRunner& runner) {
+    cli::ScriptRunner::Handler exportPicture = runner.command("export-bmp");
+    runner.add("export-bmp", [&runner, exportPicture](const cli::Args& a) {
+        const MapDocument& doc = runner.session().doc();
+        if (int64_t(doc.width) * doc.height > kMaxExportCells) throw TooLarge{};
+        return exportPicture(a);
+    });
 }
 
 // One document for the whole run: a new one per input would clear 24 MB of
@@ -197,11 +201,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetRandom(0);
     std::ostringstream out, err;
     cli::ScriptRunner runner(*session, host, out, err);
+    boundedExport(runner);
     std::istringstream in(script);
-    runner.run(in, "fuzz");
+    bool tooLarge = false;
+    try {
+        runner.run(in, "fuzz");
+    } catch (const TooLarge&) {
+        tooLarge = true;
+    }
     // Scaled pictures are keyed by library content, which the next input's
     // fresh folder may change; and memory kept past an input would make
     // every such input look like a leak to the fuzzer.
     ScaledPictureCache::instance().clear();
-    return 0;
+    return tooLarge ? -1 : 0;
 }

@@ -27,6 +27,11 @@ void ScriptRunner::add(const std::string& name, Handler handler) {
     commands_[name] = std::move(handler);
 }
 
+ScriptRunner::Handler ScriptRunner::command(const std::string& name) const {
+    const auto it = commands_.find(name);
+    return it == commands_.end() ? Handler() : it->second;
+}
+
 void ExpectArgs(const Args& args, size_t min, size_t max) {
     const size_t n = args.size() - 1;
     if (n < min || n > max) {

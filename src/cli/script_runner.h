@@ -30,6 +30,9 @@ public:
     // A command returns false when it failed; the host's messages say why.
     using Handler = std::function<bool(const Args&)>;
     void add(const std::string& name, Handler handler);
+    // The handler of a command, empty when there is none; lets a caller wrap
+    // a command with checks of its own.
+    Handler command(const std::string& name) const;
 
 private:
     void addDocumentCommands();
