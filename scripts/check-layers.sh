@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that every folder of the code includes only folders at its own level
 # or below it. Exit status 1 names each include that points upward.
+# `check-layers.sh [ROOT]` checks the tree at ROOT (default: this checkout).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 # Each folder with the folders it may include (besides itself).
 declare -A allowed=(
     [core/util]=""
@@ -15,10 +16,28 @@ declare -A allowed=(
     [core/checks]="core/util core/map core/images core/segments"
     [core/session]="core/util core/host core/map core/images core/tools core/objects core/segments"
     [render]="core"
-    [app]="core render"
+    [app/widgets]="core render"
+    [app/dialogs]="core render app/widgets"
+    [app/map_view]="core render app/widgets"
+    [app/palettes]="core render app/widgets"
+    [app/object_editor]="core render app/widgets app/palettes"
+    [app/docks]="core render app/widgets app/map_view"
+    [app/segments]="core render app/widgets"
+    [app/recovery]="core render app/widgets"
+    [app/host]="core render app/widgets app/dialogs app/map_view"
+    [app/shell]="core render app/widgets app/dialogs app/map_view app/palettes app/object_editor app/docks app/segments app/recovery app/host"
+    [app]="core render app"
     [cli]="core render"
 )
 status=0
+# A new folder must say where it stands before it can be checked.
+while IFS= read -r dir; do
+    folder="${dir#"$root"/src/}"
+    if [ -z "${allowed[$folder]+set}" ]; then
+        echo "src/$folder: not in the list of folders of this script" >&2
+        status=1
+    fi
+done < <(find "$root/src/core" "$root/src/app" -mindepth 1 -type d 2>/dev/null)
 for folder in "${!allowed[@]}"; do
     [ -d "$root/src/$folder" ] || continue
     while IFS= read -r line; do
@@ -37,7 +56,7 @@ for folder in "${!allowed[@]}"; do
             status=1
         fi
     done < <(grep -rHE '#include "(core|render|app|cli)/' "$root/src/$folder" --include='*.h' --include='*.cpp' |
-             { if [[ "$folder" == core/* ]]; then cat; else grep -v "$root/src/$folder/[a-z_]*/" || true; fi; })
+             { if [[ "$folder" == */* ]]; then cat; else grep -v "$root/src/$folder/[a-z_]*/" || true; fi; })
 done
 [ $status -eq 0 ] && echo "Every include points at the same folder or one below it."
 exit $status

@@ -1,7 +1,7 @@
-#include "app/crash_recovery.h"
-#include "app/editor_app.h"
-#include "app/main_window.h"
-#include "app/startup_actions.h"
+#include "app/recovery/crash_recovery.h"
+#include "app/shell/editor_app.h"
+#include "app/shell/main_window.h"
+#include "app/shell/startup_actions.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

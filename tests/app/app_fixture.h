@@ -3,8 +3,8 @@
 // folder (no libraries unless a test writes them), with message boxes logged
 // instead of shown so that nothing waits for a person.
 
-#include "app/editor_app.h"
-#include "app/main_window.h"
+#include "app/shell/editor_app.h"
+#include "app/shell/main_window.h"
 #include "core/images/orb_writer.h"
 
 #include <QApplication>

@@ -1,0 +1,99 @@
+#include "app/docks/cell_inspector_dock.h"
+
+#include "app/map_view/map_view.h"
+#include "core/session/cell_inspection.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace mapedit {
+namespace {
+
+constexpr const char* kRowNames[] = {"Position", "Background", "Middle", "Object", "Animation", "Light", "Door"};
+
+QString pictureText(int set, int place, int picture) {
+    if (picture < 0) return QStringLiteral("none");
+    return QStringLiteral("set %1, place %2, picture %3").arg(set).arg(place).arg(picture);
+}
+
+QString withMark(QString text, bool mark, const char* name) {
+    if (mark) text += QStringLiteral(", ") + QLatin1String(name);
+    return text;
+}
+
+QString objectText(const CellInspection& c) {
+    if (c.objectPicture < 0) return withMark(QStringLiteral("none"), c.frontMark, "front mark");
+    const QString file = c.objectFile.empty() ? QStringLiteral("library %1 (not loaded)").arg(c.objectLibrary)
+                                              : QString::fromStdString(c.objectFile);
+    return withMark(QStringLiteral("%1, picture %2").arg(file).arg(c.objectPicture), c.frontMark, "front mark");
+}
+
+QString animationText(const CellInspection& c) {
+    QString text = QStringLiteral("%1 frames, tick %2").arg(c.aniFrames).arg(c.aniTick);
+    return withMark(text, c.aniAlpha, "alpha");
+}
+
+QString doorText(const CellInspection& c) {
+    if (c.door == 0 && !c.doorCore && c.doorOffset == 0) return QStringLiteral("none");
+    return QStringLiteral("%1index %2, offset %3")
+        .arg(c.doorCore ? QStringLiteral("core, ") : QString())
+        .arg(c.door)
+        .arg(c.doorOffset);
+}
+
+} // namespace
+
+CellInspectorDock::CellInspectorDock(EditorSession& session, MapView& view, QWidget* parent)
+    : QDockWidget(QStringLiteral("Cell Inspector"), parent), session_(session) {
+    setObjectName(QStringLiteral("CellInspectorDock"));
+    auto* body = new QWidget(this);
+    auto* form = new QFormLayout(body);
+    for (int i = 0; i < kRowCount; ++i) {
+        values_[size_t(i)] = new QLabel(QStringLiteral("-"), body);
+        values_[size_t(i)]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(QLatin1String(kRowNames[i]), values_[size_t(i)]);
+    }
+    setWidget(body);
+    delay_.setSingleShot(true);
+    delay_.setInterval(kDelayMs);
+    connect(&delay_, &QTimer::timeout, this, &CellInspectorDock::showCell);
+    connect(&view, &MapView::cellHovered, this, &CellInspectorDock::noteCell);
+    // An edit under the mouse changes what the cell holds.
+    auto again = [this] {
+        if (hasCell_ && !delay_.isActive()) delay_.start();
+    };
+    connect(&view, &MapView::cellsRedrawn, this, again);
+    connect(&view, &MapView::mapRepaintRequested, this, again);
+}
+
+QString CellInspectorDock::text(Row row) const { return values_[size_t(row)]->text(); }
+
+void CellInspectorDock::noteCell(int col, int row) {
+    col_ = col;
+    row_ = row;
+    hasCell_ = true;
+    if (!delay_.isActive()) delay_.start();
+}
+
+void CellInspectorDock::showCell() {
+    if (!hasCell_ || !isVisible()) return;
+    const CellInspection c = InspectCell(session_, col_, row_);
+    auto set = [this](Row row, const QString& text) {
+        QLabel* label = values_[size_t(row)];
+        if (label->text() != text) label->setText(text);
+    };
+    set(Row::Position, QStringLiteral("(x:%1, y:%2)").arg(c.shownX).arg(c.shownY));
+    if (!c.inMap) {
+        for (Row row : {Row::Background, Row::Middle, Row::Object, Row::Animation, Row::Light, Row::Door})
+            set(row, QStringLiteral("outside the map"));
+        return;
+    }
+    set(Row::Background, withMark(pictureText(c.backSet, c.backPlace, c.backPicture), c.backMark, "background mark"));
+    set(Row::Middle, pictureText(c.middleSet, c.middlePlace, c.middlePicture));
+    set(Row::Object, objectText(c));
+    set(Row::Animation, animationText(c));
+    set(Row::Light, QString::number(c.light));
+    set(Row::Door, doorText(c));
+}
+
+} // namespace mapedit

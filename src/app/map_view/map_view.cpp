@@ -1,0 +1,268 @@
+#include "app/map_view/map_view.h"
+
+#include "app/widgets/mouse_input.h"
+#include "core/util/zoom_math.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace mapedit {
+
+MapView::MapView(EditorSession& session, QWidget* parent)
+    : QAbstractScrollArea(parent), session_(session), canvas_(session) {
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    // Until the first zoom sets them: four cells, as every zoom does.
+    const long double zoom = session_.view().zoomRate;
+    setScrollSteps(int(RoundHalfEven(192 * zoom)), int(RoundHalfEven(128 * zoom)));
+}
+
+int MapView::scrollX() const { return horizontalScrollBar()->value(); }
+int MapView::scrollY() const { return verticalScrollBar()->value(); }
+
+QRect MapView::paintBoxOnViewport() const {
+    return QRect(-scrollX(), -scrollY(), session_.paintBoxWidth(), session_.paintBoxHeight())
+        .intersected(viewport()->rect());
+}
+
+void MapView::centerOn(QPointF point) {
+    horizontalScrollBar()->setValue(qRound(point.x() - viewport()->width() / 2.0));
+    verticalScrollBar()->setValue(qRound(point.y() - viewport()->height() / 2.0));
+}
+
+void MapView::paintBoxResized() {
+    // Before the new ranges move the scroll bars: nothing of the old picture
+    // is worth keeping.
+    requestFullRepaint();
+    updateScrollBars();
+    keepAnchorUnderMouse();
+    emit viewMoved();
+}
+
+void MapView::setScrollSteps(int dx, int dy) {
+    horizontalScrollBar()->setSingleStep(dx);
+    verticalScrollBar()->setSingleStep(dy);
+}
+
+void MapView::updateScrollBars() {
+    const QSize view = viewport()->size();
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    h->setPageStep(view.width());
+    v->setPageStep(view.height());
+    h->setRange(0, std::max(0, session_.paintBoxWidth() - view.width()));
+    v->setRange(0, std::max(0, session_.paintBoxHeight() - view.height()));
+}
+
+void MapView::syncCanvas() {
+    canvas_.setSize(viewport()->size());
+    canvas_.setOrigin(scrollX(), scrollY());
+    canvas_.setWindowSize(window()->frameGeometry().size());
+}
+
+void MapView::requestFullRepaint() {
+    fullRepaintPending_ = true;
+    viewport()->update();
+}
+
+void MapView::renderAll() {
+    syncCanvas();
+    shownCursors_.clear();
+    canvas_.repaintAll();
+    fullRepaintPending_ = false;
+    pendingTouchUp_.reset();
+}
+
+void MapView::repaintMap() {
+    renderAll();
+    viewport()->update();
+    emit mapRepaintRequested();
+}
+
+void MapView::redrawCells(int x0, int y0, int w, int h) {
+    syncCanvas();
+    canvas_.redrawCells(x0, y0, w, h);
+    // The cell redraw puts big tiles over the objects standing on these cells
+    // and, for a small tile's cell, over its neighbours' small tiles: once the
+    // edit is over, what it touched gets the full repaint's pixels back.
+    // Kept in cells: a fill sends a request per block, and the pixels they
+    // reach are worked out once, when the edit is over.
+    if (!pendingTouchUp_) pendingTouchUp_ = CellRange{x0, y0, x0 + w, y0 + h};
+    else
+        pendingTouchUp_ = CellRange{std::min(pendingTouchUp_->x0, x0), std::min(pendingTouchUp_->y0, y0),
+                                    std::max(pendingTouchUp_->x1, x0 + w), std::max(pendingTouchUp_->y1, y0 + h)};
+    // Tall objects and door labels reach beyond their cells; showing the
+    // whole canvas again is cheap next to drawing it.
+    viewport()->update();
+    emit cellsRedrawn(x0, y0, x0 + w, y0 + h);
+}
+
+void MapView::redrawObject(int x, int y) {
+    syncCanvas();
+    canvas_.redrawObject(x, y);
+    viewport()->update();
+    emit cellsRedrawn(x, y, x, y);
+}
+
+void MapView::drawFocus(int col, int row) {
+    syncCanvas();
+    const std::vector<PixelRect> rects = session_.focusRects(col, row);
+    for (const PixelRect& rect : rects) {
+        const QRect touched = canvas_.invertOutline(rect);
+        if (!touched.isEmpty()) viewport()->update(touched);
+    }
+    const auto same = std::find(shownCursors_.begin(), shownCursors_.end(), rects);
+    if (same != shownCursors_.end())
+        shownCursors_.erase(same);
+    else
+        shownCursors_.push_back(rects);
+}
+
+void MapView::touchUpAfterEdit(bool showNow) {
+    if (!pendingTouchUp_) return;
+    const CellRange cells = *pendingTouchUp_;
+    pendingTouchUp_.reset();
+    // The XOR cursor comes off and goes back on, so that erasing it later
+    // still restores the pixels underneath.
+    invertShownCursors();
+    canvas_.repaintArea(canvas_.cellsReach(cells.x0, cells.y0, cells.x1, cells.y1));
+    invertShownCursors();
+    if (showNow) viewport()->update();
+}
+
+void MapView::invertShownCursors() {
+    for (const std::vector<PixelRect>& rects : shownCursors_)
+        for (const PixelRect& rect : rects) canvas_.invertOutline(rect);
+}
+
+void MapView::eraseCursor() {
+    invertShownCursors();
+    shownCursors_.clear();
+}
+
+void MapView::paintEvent(QPaintEvent* event) {
+    // Drawn into the canvas that this paint event shows; asking for another
+    // update from here would paint everything twice.
+    if (fullRepaintPending_) renderAll();
+    touchUpAfterEdit(false); // this paint shows it
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    painter.fillRect(area, palette().brush(QPalette::Dark));
+    const QRect box = paintBoxOnViewport().intersected(area);
+    if (!box.isEmpty()) painter.drawImage(box.topLeft(), canvas_.image(), box);
+}
+
+void MapView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+    requestFullRepaint();
+    emit viewMoved();
+}
+
+void MapView::scrollContentsBy(int, int) {
+    emit viewMoved();
+    if (fullRepaintPending_ || canvas_.image().size() != viewport()->size()) {
+        requestFullRepaint();
+        return;
+    }
+    // The cursor would move with the pixels; like a full repaint, the scroll
+    // leaves the canvas without it.
+    eraseCursor();
+    session_.mapRepainted();
+    canvas_.setWindowSize(window()->frameGeometry().size());
+    canvas_.scrollTo(scrollX(), scrollY());
+    viewport()->update();
+}
+
+// --- Wheel --------------------------------------------------------------------
+
+void MapView::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers().testFlag(Qt::ControlModifier))
+        zoomByWheel(event);
+    else
+        scrollByWheel(event);
+    event->accept();
+}
+
+void MapView::scrollByWheel(QWheelEvent* event) {
+    // Touchpads tell pixels; wheels tell eighths of a degree, 120 a notch.
+    const bool inPixels = !event->pixelDelta().isNull();
+    QPoint turn = inPixels ? event->pixelDelta() : event->angleDelta();
+    // Shift turns a plain wheel sideways (some platforms already did).
+    if (event->modifiers().testFlag(Qt::ShiftModifier) && turn.x() == 0) turn = QPoint(turn.y(), 0);
+    QPointF pixels(turn);
+    if (!inPixels) {
+        const qreal lines = QApplication::wheelScrollLines() / 120.0;
+        pixels = QPointF(turn.x() * lines * horizontalScrollBar()->singleStep(),
+                         turn.y() * lines * verticalScrollBar()->singleStep());
+    }
+    scrollRest_ += pixels;
+    const int dx = int(scrollRest_.x()), dy = int(scrollRest_.y());
+    scrollRest_ -= QPointF(dx, dy);
+    // Turning the wheel away from you shows what lies above (or left).
+    if (dx) horizontalScrollBar()->setValue(scrollX() - dx);
+    if (dy) verticalScrollBar()->setValue(scrollY() - dy);
+}
+
+void MapView::zoomByWheel(QWheelEvent* event) {
+    zoomAngle_ += event->angleDelta();
+    const int notches = zoomAngle_.y() / 120;
+    if (notches == 0) return;
+    zoomAngle_.ry() -= notches * 120;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const QPointF pos = event->position();
+        const double zoom = session_.view().zoomRate;
+        zoomAnchor_ = ZoomAnchor{pos, QPointF((pos.x() + scrollX()) / (48 * zoom), (pos.y() + scrollY()) / (32 * zoom))};
+        // Away from you enlarges, as "Z" does; towards you shrinks, as "z".
+        if (notches > 0)
+            session_.zoomOut();
+        else
+            session_.zoomIn();
+        zoomAnchor_.reset();
+    }
+}
+
+void MapView::keepAnchorUnderMouse() {
+    if (!zoomAnchor_) return;
+    const double zoom = session_.view().zoomRate;
+    horizontalScrollBar()->setValue(qRound(zoomAnchor_->cell.x() * 48 * zoom - zoomAnchor_->viewport.x()));
+    verticalScrollBar()->setValue(qRound(zoomAnchor_->cell.y() * 32 * zoom - zoomAnchor_->viewport.y()));
+}
+
+void MapView::mousePressEvent(QMouseEvent* event) {
+    const std::optional<MouseButton> button = ButtonFrom(event->button());
+    const QPoint pos = event->position().toPoint();
+    if (!button || !paintBoxOnViewport().contains(pos)) return;
+    dragging_ = true;
+    session_.mapPaintMouseDown(*button, ShiftFrom(event->modifiers(), event->buttons()),
+                               pos.x() + scrollX(), pos.y() + scrollY());
+    touchUpAfterEdit();
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    // A release can go elsewhere (a modal dialog opened by the click).
+    if (event->buttons() == Qt::NoButton) dragging_ = false;
+    // Over the paint box, or dragging from it (then beyond its edges too,
+    // which can give negative coordinates).
+    if (!dragging_ && !paintBoxOnViewport().contains(pos)) return;
+    session_.mapPaintMouseMove(ShiftFrom(event->modifiers(), event->buttons()),
+                               pos.x() + scrollX(), pos.y() + scrollY());
+    touchUpAfterEdit();
+    const auto [col, row] = session_.mouseToCell(pos.x() + scrollX(), pos.y() + scrollY());
+    emit cellHovered(col, row);
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) dragging_ = false;
+}
+
+} // namespace mapedit

@@ -1,0 +1,99 @@
+#pragma once
+// The map view: a scroll area over the paint box, whose size the session
+// decides. Only the visible part exists as pixels (MapCanvas); resizing
+// repaints it, scrolling moves it and paints what the move uncovered. Mouse
+// events become session calls in paint-box coordinates; the wheel scrolls, and
+// with Ctrl zooms through the session's zoom steps about the mouse.
+
+#include "app/map_view/map_canvas.h"
+#include "core/session/editor_session.h"
+
+#include <QAbstractScrollArea>
+#include <QPointF>
+
+#include <optional>
+#include <vector>
+
+namespace mapedit {
+
+class MapView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit MapView(EditorSession& session, QWidget* parent = nullptr);
+
+    // The session changed the paint box size: new scroll ranges.
+    void paintBoxResized();
+    void setScrollSteps(int dx, int dy);
+    // Full repaint at once: white, every layer, then the session learns that
+    // the cursor is gone.
+    void repaintMap();
+    void redrawCells(int x0, int y0, int w, int h);
+    void redrawObject(int x, int y);
+    // XOR cursor of the session's focus rectangles for a cell.
+    void drawFocus(int col, int row);
+
+    MapCanvas& canvas() { return canvas_; }
+    int scrollX() const;
+    int scrollY() const;
+    // The part of the viewport covered by the paint box.
+    QRect paintBoxOnViewport() const;
+    // Scrolls so that this paint-box point is in the middle of the view (as
+    // far as the scroll ranges allow).
+    void centerOn(QPointF paintBoxPoint);
+
+signals:
+    // Cells x0..x1, y0..y1 were redrawn after an edit.
+    void cellsRedrawn(int x0, int y0, int x1, int y1);
+    // The session asked for a full repaint: the map may have changed anywhere.
+    void mapRepaintRequested();
+    // Another part of the paint box is on screen (scroll, zoom, size).
+    void viewMoved();
+    // The mouse is over this cell of the paint box (grid coordinates).
+    void cellHovered(int col, int row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void updateScrollBars();
+    void syncCanvas();
+    void requestFullRepaint();
+    void renderAll(); // every layer into the canvas, without showing it
+    void eraseCursor();
+    void invertShownCursors(); // drawing them again erases them
+    // Repaints the cells redrawn since the last call as a full repaint would.
+    void touchUpAfterEdit(bool showNow = true);
+    void zoomByWheel(QWheelEvent* event);
+    void scrollByWheel(QWheelEvent* event);
+    void keepAnchorUnderMouse();
+
+    // The paint-box point under the mouse, in cells, kept through a wheel zoom.
+    struct ZoomAnchor {
+        QPointF viewport;
+        QPointF cell;
+    };
+
+    EditorSession& session_;
+    MapCanvas canvas_;
+    bool fullRepaintPending_ = true;
+    bool dragging_ = false;
+    // Cells redrawn since the last touch-up (inclusive bounds).
+    struct CellRange {
+        int x0, y0, x1, y1;
+    };
+    std::optional<CellRange> pendingTouchUp_;
+    // The XOR cursors on the canvas now (drawing the same rectangles again
+    // erases them), so that a scroll can take them off before moving pixels.
+    std::vector<std::vector<PixelRect>> shownCursors_;
+    std::optional<ZoomAnchor> zoomAnchor_;
+    QPoint zoomAngle_;      // wheel turn not yet worth a zoom step
+    QPointF scrollRest_;    // fractions of a pixel not yet scrolled
+};
+
+} // namespace mapedit

@@ -1,0 +1,392 @@
+#include "app/shell/main_window.h"
+
+#include "app/dialogs/about_dialog.h"
+#include "app/dialogs/cell_move_window.h"
+#include "app/docks/cell_inspector_dock.h"
+#include "app/docks/history_dock.h"
+#include "app/docks/overview_dock.h"
+#include "app/host/gui_host.h"
+#include "app/map_view/map_view.h"
+#include "app/object_editor/object_editor_window.h"
+#include "app/palettes/object_browser_window.h"
+#include "app/palettes/small_tile_palette.h"
+#include "app/palettes/tile_detail_palette.h"
+#include "app/palettes/tile_palette.h"
+#include "app/segments/segment_window.h"
+#include "app/shell/editor_app.h"
+#include "app/shell/map_file_drop.h"
+#include "app/shell/recent_files.h"
+#include "app/shell/window_state.h"
+#include "app/widgets/mouse_input.h"
+#include "app/widgets/render_bridge.h"
+#include "app/widgets/text_room.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace mapedit {
+namespace {
+
+struct TargetItem {
+    const char* text;
+    DrawTarget target;
+};
+
+// Menu order; the values are not in this order.
+constexpr TargetItem kTargetItems[] = {
+    {"Big Tile", DrawTarget::BigTile},      {"Object", DrawTarget::Object},
+    {"Object Tile Set", DrawTarget::ObjectSet}, {"Small Tile", DrawTarget::SmallTile},
+    {"Light Effect", DrawTarget::Light},    {"Update Door", DrawTarget::Door},
+};
+
+struct LayerItem {
+    const char* text;
+    Layer layer;
+};
+
+constexpr LayerItem kLayerItems[] = {
+    {"Backround Tile", Layer::Background}, {"Middle Tile", Layer::Middle},
+    {"Objects", Layer::Objects},           {"Attrib Marks", Layer::AttribMarks},
+    {"Transparency", Layer::Transparency},
+};
+
+constexpr const char* kModeTexts[] = {"Area", "Block", "Fill", "Limit", "Attrib", "Erase"};
+
+constexpr int kStatusWidths[] = {89, 64, 88};
+
+} // namespace
+
+MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string& folder,
+                       QWidget* parent)
+    : QMainWindow(parent), session_(session), host_(host) {
+    setWindowTitle("Map Editor");
+    mapView_ = new MapView(session_, this);
+    setCentralWidget(mapView_);
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    addNavigationDocks();
+    host_.setWindow(this, mapView_);
+    session_.formCreate(folder);
+    addHistoryDock();
+    new MapFileDrop(this, [this](const QString& path) { return openFile(path); });
+    for (const LayerItem& item : kLayerItems)
+        layerActions_[size_t(item.layer)]->setChecked(session_.layerChecked(item.layer));
+    timer1_ = new QTimer(this);
+    timer1_->setInterval(1000);
+    connect(timer1_, &QTimer::timeout, this, [this] { session_.timer1Timer(); });
+    timer1_->start();
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() { host_.setWindow(nullptr, nullptr); }
+
+// --- Menus ------------------------------------------------------------------
+
+void MainWindow::buildMenus() {
+    buildFileMenu();
+    buildPaletteMenu();
+    QMenu* editor = menuBar()->addMenu("Obj Editor(&O)");
+    // The composition the editor last held; the result is not stored.
+    connect(editor->addAction("Object Editor"), &QAction::triggered, this, [this] {
+        if (auto* objEdit = qobject_cast<ObjectEditorWindow*>(windows_ ? windows_->objectEditor : nullptr))
+            objEdit->runEditor();
+    });
+    buildToolsMenu();
+    buildShowMenu();
+    QMenu* options = menuBar()->addMenu("Options(&Q)");
+    QAction* normal = options->addAction("View Normal Size");
+    normal->setCheckable(true);
+    connect(normal, &QAction::toggled, this,
+            [this](bool on) { session_.setObjectViewNormalSize(on); });
+    QMenu* help = menuBar()->addMenu("Help(&H)");
+    connect(help->addAction("About(&A)"), &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::buildFileMenu() {
+    QMenu* file = menuBar()->addMenu("File(&F)");
+    auto add = [this, file](const char* text, auto handler) {
+        connect(file->addAction(text), &QAction::triggered, this, handler);
+    };
+    add("New", [this] { session_.newMap(); });
+    file->addSeparator();
+    add("Clear Edited", [this] { session_.clearEdited(); });
+    add("Segment Map", [this] { showWindow(windows_ ? windows_->segmentWindow : nullptr); });
+    add("Resize", [this] { session_.resize(); });
+    file->addSeparator();
+    add("Open(&O)", [this] { rememberFile(session_.openMap()); });
+    add("Open Old Format", [this] { session_.openOldFormat(); });
+    add("Save", [this] { rememberFile(session_.save()); });
+    add("Save As", [this] { rememberFile(session_.saveAs()); });
+    file->addSeparator();
+    add("Batch Convert(Old)", [this] { batchConvertOld(); });
+    file->addSeparator();
+    add("Save To BMP", [this] { saveToBmp(); });
+    file->addSeparator();
+    recent_ = new RecentFiles(file->addMenu("Recent files"),
+                              [this](const QString& path) { return openFile(path); }, this);
+    file->addSeparator();
+    add("Exit", [this] { close(); });
+}
+
+void MainWindow::buildPaletteMenu() {
+    QMenu* pal = menuBar()->addMenu("Palette(&P)");
+    connect(pal->addAction("Tile"), &QAction::triggered, this,
+            [this] { showWindow(windows_ ? windows_->tilePalette : nullptr); });
+    connect(pal->addAction("Tile Detail"), &QAction::triggered, this,
+            [this] { showWindow(windows_ ? windows_->tileDetail : nullptr); });
+    connect(pal->addAction("Object Set"), &QAction::triggered, this,
+            [this] { showWindow(windows_ ? windows_->objectSetPalette : nullptr); });
+    connect(pal->addAction("Object"), &QAction::triggered, this,
+            [this] { showWindow(windows_ ? windows_->objectBrowser : nullptr); });
+    connect(pal->addAction("Small Tile"), &QAction::triggered, this,
+            [this] { showWindow(windows_ ? windows_->smallTile : nullptr); });
+}
+
+void MainWindow::buildToolsMenu() {
+    QMenu* tools = menuBar()->addMenu("Tools(&T)");
+    targetGroup_ = new QActionGroup(this);
+    targetGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const TargetItem& item : kTargetItems) {
+        QAction* action = tools->addAction(item.text);
+        action->setCheckable(true);
+        targetGroup_->addAction(action);
+        targetActions_[size_t(item.target)] = action;
+        const DrawTarget target = item.target;
+        connect(action, &QAction::triggered, this,
+                [this, target] { session_.drawTargetItemClicked(target); });
+    }
+    tools->addSeparator();
+    connect(tools->addAction("Map Scroll"), &QAction::triggered, this, [this] { session_.mapScroll(); });
+    tools->addSeparator();
+    connect(tools->addAction("Cell Move"), &QAction::triggered, this, [this] {
+        if (windows_ && windows_->cellMove) windows_->cellMove->showMoveDialog();
+    });
+}
+
+void MainWindow::buildShowMenu() {
+    QMenu* show = menuBar()->addMenu("Show(&V)");
+    for (const LayerItem& item : kLayerItems) {
+        if (item.layer == Layer::Transparency) show->addSeparator();
+        QAction* action = show->addAction(item.text);
+        action->setCheckable(true);
+        layerActions_[size_t(item.layer)] = action;
+        const Layer layer = item.layer;
+        connect(action, &QAction::triggered, this, [this, layer, action] {
+            session_.toggleLayer(layer);
+            action->setChecked(session_.layerChecked(layer));
+        });
+    }
+}
+
+// Docks go after the specified items of the "Show(&V)" menu.
+void MainWindow::addHistoryDock() {
+    historyDock_ = new HistoryDock(session_, this);
+    addDockWidget(Qt::RightDockWidgetArea, historyDock_);
+    historyDock_->hide();
+    // In the group the navigation docks opened after the specified items.
+    findAction("Show(&V)")->menu()->addAction(historyDock_->toggleViewAction());
+}
+
+void MainWindow::setSettings(QSettings* settings) {
+    settings_ = settings;
+    recent_->setSettings(settings);
+}
+
+void MainWindow::rememberFile(bool done) {
+    if (done) recent_->add(QString::fromStdString(session_.doc().fileName));
+}
+
+bool MainWindow::openFile(const QString& path) {
+    const bool opened = session_.openMapFile(path.toStdString());
+    rememberFile(opened);
+    return opened;
+}
+
+void MainWindow::addNavigationDocks() {
+    overviewDock_ = new OverviewDock(session_, *mapView_, this);
+    cellInspectorDock_ = new CellInspectorDock(session_, *mapView_, this);
+    addDockWidget(Qt::RightDockWidgetArea, overviewDock_);
+    addDockWidget(Qt::RightDockWidgetArea, cellInspectorDock_);
+    // Hidden until the user shows them; the window's remembered state brings
+    // back what was open.
+    overviewDock_->hide();
+    cellInspectorDock_->hide();
+    QMenu* show = findAction("Show(&V)")->menu();
+    show->addSeparator();
+    show->addAction(overviewDock_->toggleViewAction());
+    show->addAction(cellInspectorDock_->toggleViewAction());
+}
+
+QAction* MainWindow::drawTargetAction(DrawTarget target) const {
+    return targetActions_[size_t(target)];
+}
+
+QAction* MainWindow::findAction(const QString& text) const {
+    for (QAction* menu : menuBar()->actions()) {
+        if (menu->text() == text) return menu;
+        if (!menu->menu()) continue;
+        for (QAction* item : menu->menu()->actions())
+            if (item->text() == text) return item;
+    }
+    return nullptr;
+}
+
+// --- Tool bar and status bar ---------------------------------------------------
+
+void MainWindow::buildToolBar() {
+    QToolBar* bar = addToolBar("Tools");
+    bar->setMovable(false);
+    modeGroup_ = new QButtonGroup(this);
+    modeGroup_->setExclusive(true);
+    for (int i = 0; i < 6; ++i) {
+        auto* button = new QToolButton(bar);
+        button->setText(kModeTexts[i]);
+        button->setCheckable(true);
+        // Wider only where the font in use needs more room for the text.
+        button->setFixedSize(ToolButtonWidth(button, 40), 25);
+        modeGroup_->addButton(button, i);
+        modeButtons_[size_t(i)] = button;
+        bar->addWidget(button);
+    }
+    modeButtons_[size_t(EditMode::Block)]->setChecked(true);
+    connect(modeGroup_, &QButtonGroup::idClicked, this,
+            [this](int id) { session_.setEditMode(EditMode(id)); });
+    bar->addSeparator();
+    auto add = [this, bar](const char* text, auto handler) {
+        auto* button = new QToolButton(bar);
+        button->setText(text);
+        button->setMinimumSize(25, 25);
+        connect(button, &QToolButton::clicked, this, handler);
+        bar->addWidget(button);
+    };
+    add("z", [this] { session_.zoomIn(); });
+    add("Z", [this] { session_.zoomOut(); });
+    bar->addSeparator();
+    const std::pair<const char*, SegmentDirection> moves[] = {
+        {"Lt", SegmentDirection::Left}, {"Rt", SegmentDirection::Right},
+        {"Up", SegmentDirection::Up},   {"Dn", SegmentDirection::Down}};
+    for (const auto& move : moves)
+        add(move.first, [this, direction = move.second] {
+            if (windows_ && windows_->segmentWindow) windows_->segmentWindow->moveWindowClicked(direction);
+        });
+    bar->addSeparator();
+    add("Help", [this] { showAbout(); });
+    add("Exit", [this] { close(); });
+}
+
+void MainWindow::buildStatusBar() {
+    for (size_t i = 0; i < status_.size(); ++i) {
+        auto* label = new QLabel(this);
+        if (i < 3) {
+            // Wider only where the text needs more room with the font in use.
+            label->setMinimumWidth(kStatusWidths[i]);
+            label->setAlignment(Qt::AlignCenter);
+            statusBar()->addWidget(label);
+        } else {
+            statusBar()->addWidget(label, 1);
+        }
+        status_[i] = label;
+    }
+}
+
+void MainWindow::showStatus(StatusPanel panel, const std::string& text) {
+    status_[size_t(panel)]->setText(QString::fromStdString(text));
+}
+
+void MainWindow::syncToolState() {
+    const ToolState& tools = session_.tools();
+    if (QAbstractButton* b = modeGroup_->button(int(tools.editMode))) b->setChecked(true);
+    const std::optional<DrawTarget> checked = session_.checkedDrawTargetItem();
+    for (size_t i = 0; i < targetActions_.size(); ++i) {
+        if (!targetActions_[i]) continue;
+        QSignalBlocker block(targetActions_[i]);
+        targetActions_[i]->setChecked(checked && size_t(*checked) == i);
+    }
+}
+
+// --- Handlers ---------------------------------------------------------------
+
+void MainWindow::showWindow(QWidget* window) {
+    if (!window) return;
+    window->show();
+    window->raise();
+}
+
+void MainWindow::showAbout() {
+    if (windows_ && windows_->about) windows_->about->exec();
+}
+
+void MainWindow::batchConvertOld() {
+    host_.beginBatch();
+    session_.batchConvertOld();
+    host_.endBatch();
+}
+
+void MainWindow::saveToBmp() {
+    const std::string path = (std::filesystem::path(session_.workDir()) / "map.bmp").string();
+    const std::string error = ExportMapPicture(session_, path);
+    if (!error.empty()) host_.showError(error);
+}
+
+// --- Events -----------------------------------------------------------------
+
+bool MainWindow::firstReceiver(QObject* watched, QEvent* event) {
+    // A key event not taken by a widget travels up to its parents, and the
+    // application filter sees each step; only the first one counts.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    bool repeat = event == lastKeyEvent_ && key->timestamp() == lastKeyTime_ && lastKeyReceiver_ &&
+                  watched != lastKeyReceiver_;
+    if (repeat && watched->isWidgetType() && lastKeyReceiver_->isWidgetType())
+        repeat = static_cast<QWidget*>(watched)->isAncestorOf(
+            static_cast<QWidget*>(lastKeyReceiver_.data()));
+    lastKeyEvent_ = event;
+    lastKeyTime_ = key->timestamp();
+    lastKeyReceiver_ = watched;
+    return !repeat;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && firstReceiver(watched, event)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const int vk = VirtualKeyFrom(key->key()))
+            session_.formKeyDown(vk, ShiftFrom(key->modifiers(), QApplication::mouseButtons()));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    session_.formShow();
+    if (windows_) {
+        if (windows_->tilePalette) windows_->tilePalette->refreshRows();
+        if (windows_->smallTile) windows_->smallTile->refreshRows();
+    }
+    syncToolState();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!session_.formCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    session_.restartHistory();
+    if (settings_ && windows_) SaveWindowState(*settings_, *this, *windows_);
+}
+
+} // namespace mapedit

@@ -1,0 +1,117 @@
+#pragma once
+// The main window: menus, tool bar, map view and status bar over the editing
+// session. Every widget event becomes one session call; the window shows the
+// session's state and holds no rules of its own.
+
+#include "app/host/host_window.h"
+#include "core/session/editor_session.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QLabel;
+class QSettings;
+class QTimer;
+class QToolButton;
+
+namespace mapedit {
+
+class CellInspectorDock;
+class GuiHost;
+class HistoryDock;
+class MapView;
+class OverviewDock;
+class RecentFiles;
+struct AppWindows;
+
+class MainWindow : public QMainWindow, public HostWindow {
+    Q_OBJECT
+public:
+    // Runs the session's creation step with `folder` as working folder
+    // (empty: the current one).
+    MainWindow(EditorSession& session, GuiHost& host, const std::string& folder,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The windows made after this one, for the menu items that show them.
+    void setWindows(const AppWindows* windows) { windows_ = windows; }
+    // Where recent files and window places are kept; none: nothing is kept.
+    void setSettings(QSettings* settings);
+
+    // What the host shows through this window.
+    QWidget* dialogParent() override { return this; }
+    void showStatus(StatusPanel panel, const std::string& text) override;
+    void syncToolState() override;
+
+    MapView* mapView() const { return mapView_; }
+    OverviewDock* overviewDock() const { return overviewDock_; }
+    CellInspectorDock* cellInspectorDock() const { return cellInspectorDock_; }
+    QLabel* statusLabel(StatusPanel panel) const { return status_[size_t(panel)]; }
+    QToolButton* modeButton(EditMode mode) const { return modeButtons_[size_t(mode)]; }
+    QAction* drawTargetAction(DrawTarget target) const;
+    QAction* layerAction(Layer layer) const { return layerActions_[size_t(layer)]; }
+    QTimer* timer1() const { return timer1_; }
+    // The menu item with this text, searched through all menus.
+    QAction* findAction(const QString& text) const;
+    HistoryDock* historyDock() const { return historyDock_; }
+    RecentFiles* recentFiles() const { return recent_; }
+
+    // Open as the menu's Open does, with the file already chosen (drops,
+    // recent files).
+    bool openFile(const QString& path);
+
+    // Menu handlers that need more than one call.
+    void batchConvertOld();
+    void saveToBmp();
+    void showAbout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildFileMenu();
+    void buildPaletteMenu();
+    void buildToolsMenu();
+    void buildShowMenu();
+    void addHistoryDock();
+    // After Open or Save As: the map's file becomes the newest recent file.
+    void rememberFile(bool done);
+    void buildToolBar();
+    void buildStatusBar();
+    void addNavigationDocks();
+    void showWindow(QWidget* window);
+    bool firstReceiver(QObject* watched, QEvent* event);
+
+    EditorSession& session_;
+    GuiHost& host_;
+    const AppWindows* windows_ = nullptr;
+    MapView* mapView_ = nullptr;
+    OverviewDock* overviewDock_ = nullptr;
+    CellInspectorDock* cellInspectorDock_ = nullptr;
+    std::array<QLabel*, 4> status_{};
+    std::array<QToolButton*, 6> modeButtons_{};
+    QButtonGroup* modeGroup_ = nullptr;
+    std::array<QAction*, 7> targetActions_{};
+    QActionGroup* targetGroup_ = nullptr;
+    std::array<QAction*, 5> layerActions_{};
+    QTimer* timer1_ = nullptr;
+    HistoryDock* historyDock_ = nullptr;
+    RecentFiles* recent_ = nullptr;
+    QSettings* settings_ = nullptr;
+    bool shownOnce_ = false;
+    // Key preview: the last key event seen and where, so that its travel up
+    // the parent chain is handled once.
+    const QEvent* lastKeyEvent_ = nullptr;
+    quint64 lastKeyTime_ = 0;
+    QPointer<QObject> lastKeyReceiver_;
+};
+
+} // namespace mapedit

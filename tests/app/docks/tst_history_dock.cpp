@@ -1,0 +1,146 @@
+// The "History" dock in the real window: mouse clicks on the map fill it,
+// a click on an entry brings that state back, Ctrl+Z takes the jump back, and
+// opening another map empties it.
+
+#include "app_fixture.h"
+
+#include "app/docks/history_dock.h"
+#include "app/map_view/map_view.h"
+#include "core/map/map_file.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <cstring>
+#include <vector>
+
+using namespace mapedit;
+using namespace mapedit::testing;
+
+namespace {
+
+std::vector<MapCell> gridOf(AppFixture& f) {
+    const MapCell* cells = f.session().doc().grid.cells();
+    return {cells, cells + kGridCells};
+}
+
+bool gridIs(AppFixture& f, const std::vector<MapCell>& state) {
+    return std::memcmp(f.session().doc().grid.cells(), state.data(), kGridBytes) == 0;
+}
+
+// A left click on the map at a cell (zoom 0.4: 19.2 x 12.8 pixels a cell).
+void ClickCell(AppFixture& f, int col, int row) {
+    QWidget* viewport = f.window().mapView()->viewport();
+    const QPoint pos(int(col * 19.2) + 3, int(row * 12.8) + 3);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+QStringList Row(QTreeWidget* list, int i) {
+    QStringList texts;
+    for (int c = 1; c < 3; ++c) texts << list->topLevelItem(i)->text(c);
+    return texts;
+}
+
+void ClickEntry(QTreeWidget* list, int i) {
+    QTreeWidgetItem* item = list->topLevelItem(i);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(item).center());
+}
+
+} // namespace
+
+class TestHistoryDock : public QObject {
+    Q_OBJECT
+private slots:
+    void shownFromTheEndOfTheShowMenu();
+    void mapClicksListNewestAtTheBottom();
+    void clickingAnEntryJumpsAndCtrlZReturns();
+    void openingAnotherMapEmptiesTheList();
+};
+
+void TestHistoryDock::shownFromTheEndOfTheShowMenu() {
+    AppFixture f;
+    f.show();
+    HistoryDock* dock = f.window().historyDock();
+    QVERIFY(!dock->isVisible());
+    QMenu* show = f.window().menuBar()->actions()[4]->menu();
+    QAction* item = show->actions().back();
+    QCOMPARE(item->text(), QString("History"));
+    item->trigger();
+    QVERIFY(dock->isVisible());
+    QCOMPARE(dock->windowTitle(), QString("History"));
+}
+
+void TestHistoryDock::mapClicksListNewestAtTheBottom() {
+    AppFixture f;
+    f.show();
+    f.window().historyDock()->show();
+    QTreeWidget* list = f.window().historyDock()->list();
+    QTest::mouseClick(f.window().modeButton(EditMode::Area), Qt::LeftButton);
+    ClickCell(f, 5, 6);
+    ClickCell(f, 9, 1);
+    QTest::mouseClick(f.window().modeButton(EditMode::Attrib), Qt::LeftButton);
+    ClickCell(f, 2, 2);
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(Row(list, 0), QStringList({"Area", "(4, 4)"}));
+    QCOMPARE(Row(list, 1), QStringList({"Area", "(8, 0)"}));
+    QCOMPARE(Row(list, 2), QStringList({"Attrib", "(2, 2)"}));
+    QCOMPARE(list->topLevelItem(2)->text(0), QString("3"));
+    QVERIFY(!list->topLevelItem(2)->text(3).isEmpty()); // the time
+}
+
+void TestHistoryDock::clickingAnEntryJumpsAndCtrlZReturns() {
+    AppFixture f;
+    f.show();
+    f.window().historyDock()->show();
+    QTreeWidget* list = f.window().historyDock()->list();
+    QTest::mouseClick(f.window().modeButton(EditMode::Area), Qt::LeftButton);
+    ClickCell(f, 0, 0);
+    const auto afterFirst = gridOf(f);
+    ClickCell(f, 8, 0);
+    ClickCell(f, 0, 8);
+    const auto afterThird = gridOf(f);
+    f.session().doc().modified = false;
+
+    ClickEntry(list, 0);
+    QVERIFY(gridIs(f, afterFirst));
+    QVERIFY(f.session().doc().modified);
+    QCOMPARE(list->topLevelItemCount(), 4);
+    QCOMPARE(Row(list, 3), QStringList({"Back to #1", "(0, 0)"}));
+
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(gridIs(f, afterThird));
+    QCOMPARE(Row(list, 4).first(), QString("Undo"));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(gridIs(f, afterThird)); // still one step of undo
+
+    ClickEntry(list, 3); // the state the jump made is an entry like any other
+    QVERIFY(gridIs(f, afterFirst));
+}
+
+void TestHistoryDock::openingAnotherMapEmptiesTheList() {
+    AppFixture f;
+    f.show();
+    const QString path = f.dir.filePath("other.map");
+    QVERIFY(SaveMapFile(path.toStdString(), f.session().doc().grid, 30, 30));
+    QTreeWidget* list = f.window().historyDock()->list();
+    QTest::mouseClick(f.window().modeButton(EditMode::Area), Qt::LeftButton);
+    ClickCell(f, 0, 0);
+    QCOMPARE(list->topLevelItemCount(), 1);
+    f.session().doc().modified = false;
+    QVERIFY(f.window().openFile(path));
+    QCOMPARE(list->topLevelItemCount(), 0);
+    ClickCell(f, 0, 0);
+    QCOMPARE(list->topLevelItemCount(), 1);
+}
+
+QTEST_MAIN(TestHistoryDock)
+#include "tst_history_dock.moc"
