@@ -37,32 +37,37 @@ HistoryDock::~HistoryDock() {
     session_.attachHistory(nullptr);
 }
 
-QTreeWidgetItem* HistoryDock::makeItem(const EditHistory::Entry& entry) const {
-    const EditNote& note = entry.note;
+QTreeWidgetItem* HistoryDock::makeItem(uint64_t serial, const EditNote& note) const {
     const QString cell = note.col < 0 ? QString() : QString("(%1, %2)").arg(note.col).arg(note.row);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         note.time.time_since_epoch()).count();
     const QString time = QDateTime::fromMSecsSinceEpoch(ms).toString("HH:mm:ss");
-    auto* item = new QTreeWidgetItem(
-        {QString::number(entry.serial), QString::fromStdString(note.tool), cell, time});
-    item->setData(0, kSerialRole, QVariant::fromValue<qulonglong>(entry.serial));
+    // The state the history began with has no number of its own.
+    const QString number = serial == EditHistory::kStartSerial ? QString() : QString::number(serial);
+    auto* item = new QTreeWidgetItem({number, QString::fromStdString(note.tool), cell, time});
+    item->setData(0, kSerialRole, QVariant::fromValue<qulonglong>(serial));
     item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
 
 void HistoryDock::sync() {
-    const auto& entries = history_.entries();
-    if (entries.empty()) {
+    if (shownGeneration_ != history_.generation()) {
         list_->clear();
-        return;
+        shownGeneration_ = history_.generation();
     }
-    while (list_->topLevelItemCount() > 0 && serialOf(list_->topLevelItem(0)) < entries.front().serial)
+    // Rows of dropped entries go; the newest dropped one stays as the base.
+    const uint64_t base = history_.baseSerial();
+    while (list_->topLevelItemCount() > 0 && serialOf(list_->topLevelItem(0)) < base)
         delete list_->takeTopLevelItem(0);
-    const int shown = list_->topLevelItemCount();
-    const uint64_t last = shown ? serialOf(list_->topLevelItem(shown - 1)) : 0;
     QList<QTreeWidgetItem*> added;
+    if (list_->topLevelItemCount() == 0) added.append(makeItem(base, history_.baseNote()));
+    const int shown = list_->topLevelItemCount();
+    const uint64_t last = shown ? serialOf(list_->topLevelItem(shown - 1)) : base;
+    const auto& entries = history_.entries();
+    QList<QTreeWidgetItem*> newer;
     for (auto it = entries.rbegin(); it != entries.rend() && it->serial > last; ++it)
-        added.prepend(makeItem(*it));
+        newer.prepend(makeItem(it->serial, it->note));
+    added += newer;
     if (added.isEmpty()) return;
     list_->addTopLevelItems(added);
     list_->scrollToItem(added.back());

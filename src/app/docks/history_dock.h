@@ -1,7 +1,8 @@
 #pragma once
-// The "History" dock: every edit of the open map, newest at the bottom. A
-// click on an entry brings the map back to the state right after it (an edit
-// of its own, which Ctrl+Z takes back). The dock owns the history and attaches
+// The "History" dock: every edit of the open map, newest at the bottom, below
+// a first row for the state the history began with. A click on a row brings
+// the map back to the state right after it (an edit of its own, which Ctrl+Z
+// takes back). The dock owns the history and attaches
 // it to the session for as long as it lives.
 
 #include "core/session/edit_history.h"
@@ -26,14 +27,15 @@ public:
 
 private:
     // Brings the list in step with the history: drops the rows of entries
-    // that are gone, appends the new ones.
+    // that are gone, appends the new ones, starts again after a reset.
     void sync();
-    QTreeWidgetItem* makeItem(const EditHistory::Entry& entry) const;
+    QTreeWidgetItem* makeItem(uint64_t serial, const EditNote& note) const;
     void entryClicked(QTreeWidgetItem* item);
 
     EditorSession& session_;
     EditHistory history_;
     QTreeWidget* list_ = nullptr;
+    uint64_t shownGeneration_ = 0;
 };
 
 } // namespace mapedit

@@ -93,14 +93,14 @@ bool EditorSession::loadChosenFile(const std::string& chosen, bool convertOld) {
     const std::string path = resolvePath(chosen);
     FileResult loaded = LoadMapFile(path, doc_.grid, doc_.width, doc_.height);
     if (!loaded) {
-        restartHistory(); // a failed read may have emptied the grid
+        // The read changes nothing unless it succeeds: map and history stay.
         host_.showError(loaded.reason);
         return false;
     }
     adoptFileName(path);
     sizeMapView();
     if (convertOld) ConvertOldCells(doc_.grid, doc_.width, doc_.height);
-    restartHistory();
+    restartHistory("Open");
     host_.repaintMap();
     return true;
 }
@@ -167,7 +167,7 @@ bool EditorSession::batchConvertOld() {
         }
         if (!result) failures += (failures.empty() ? "" : "; ") + result.reason;
     }
-    restartHistory();
+    restartHistory("Batch Convert(Old)");
     if (failures.empty())
         host_.showMessage(kConvertDoneText);
     else

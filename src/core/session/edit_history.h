@@ -4,6 +4,12 @@
 // as they were before it. Any earlier state can be rebuilt from the current
 // grid by writing back those columns, newest first.
 //
+// Every row stands for the state right after its event. The first row, the
+// base, stands for the state before the oldest kept entry: the state the
+// history began with (the map as it was opened, made or restored), or, once
+// the budget dropped old entries, the state after the newest dropped one,
+// whose note and number it then takes over.
+//
 // The history keeps its own copy of the grid as of its newest entry, so it
 // finds the changed columns of every kind of edit (also those that take no
 // undo snapshot, like Erase, or that replace it, like Ctrl+Z) with one memcmp
@@ -44,16 +50,27 @@ public:
 
     EditHistory();
 
-    // Forget every entry; `cells` (a whole grid) is the new starting state.
-    void reset(const MapCell* cells);
+    // The base row's number while nothing was dropped.
+    static constexpr uint64_t kStartSerial = 0;
+
+    // Forget every entry; `cells` (a whole grid) is the new starting state,
+    // described by `start` in the base row.
+    // `used`: the columns of `cells` that may be non-empty (the rest are
+    // empty), so small maps cost little to compare and copy.
+    void reset(const MapCell* cells, EditNote start = {}, int used = kGridSize);
     // Compare `cells` with the state after the newest entry; when a column
     // differs, add an entry and return true. Oldest entries are dropped while
     // the history holds more than its budget.
-    bool record(const MapCell* cells, EditNote note);
+    bool record(const MapCell* cells, EditNote note, int used = kGridSize);
     // Write into `cells`, which must hold the state after the newest entry,
-    // the state right after entry `serial`. False (nothing written) when no
-    // such entry is kept.
+    // the state right after row `serial` (an entry or the base row). False
+    // (nothing written) when no such row is kept.
     bool restoreAfter(uint64_t serial, MapCell* cells) const;
+    // The same on a grid, writing only the columns it changes.
+    bool restoreAfter(uint64_t serial, MapGrid& grid) const;
+    // Whether restoreAfter(serial, cells) would change anything in `cells`
+    // (false also when no such row is kept).
+    bool differsAfter(uint64_t serial, const MapCell* cells) const;
 
     void setBudget(size_t bytes);
     size_t budget() const { return budget_; }
@@ -61,6 +78,17 @@ public:
 
     const std::deque<Entry>& entries() const { return entries_; }
     const Entry* find(uint64_t serial) const;
+    // The base row.
+    uint64_t baseSerial() const { return baseSerial_; }
+    const EditNote& baseNote() const { return baseNote_; }
+    // The note of any kept row, null when there is none.
+    const EditNote* noteOf(uint64_t serial) const;
+    // Counts the resets, so a list of rows knows when to start again.
+    uint64_t generation() const { return generation_; }
+    // The row whose state the grid is in: the newest entry, or the base row.
+    uint64_t currentSerial() const {
+        return entries_.empty() ? baseSerial_ : entries_.back().serial;
+    }
 
     // Called after every change of the list (entries added, dropped or cleared).
     std::function<void()> changed;
@@ -68,13 +96,23 @@ public:
 private:
     std::deque<Entry>::const_iterator locate(uint64_t serial) const;
     void dropOverBudget();
+    // The entries after row `serial`, oldest first; false when no such row.
+    bool newerThan(uint64_t serial, std::deque<Entry>::const_iterator& first) const;
+    // For each column some entry from `first` on changed: its state before
+    // the oldest of them, as `visit(x, column)`.
+    template <class Visit>
+    void visitBefore(std::deque<Entry>::const_iterator first, Visit visit) const;
     void notify() const {
         if (changed) changed();
     }
 
     std::unique_ptr<MapCell[]> mirror_; // the grid after the newest entry
+    int mirrorUsed_ = kGridSize;        // columns of the mirror that may be non-empty
     std::deque<Entry> entries_;
+    uint64_t baseSerial_ = kStartSerial;
+    EditNote baseNote_;
     uint64_t nextSerial_ = 1;
+    uint64_t generation_ = 0;
     size_t budget_ = kDefaultBudget;
     size_t bytesUsed_ = 0;
 };

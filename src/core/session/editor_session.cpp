@@ -55,7 +55,7 @@ void EditorSession::resetMap() {
     if (doc_.height < 0) doc_.height = 1;
     doc_.grid.zeroCells();
     doc_.grid.zeroUndo();
-    restartHistory();
+    restartHistory("New");
     sizeMapView();
     setStatus(StatusPanel::FileName, kUntitledText);
 }

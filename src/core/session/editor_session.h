@@ -165,13 +165,15 @@ public:
     // scripts run without one, so nothing here changes what they do.
     void attachHistory(EditHistory* history);
     EditHistory* history() const { return history_; }
-    // Back to the state right after entry `serial`. This is an edit of its
-    // own: the undo snapshot first (Ctrl+Z returns to the state before the
-    // jump), MapModified, and a new entry. False when there is nothing to do.
+    // Back to the state right after row `serial` (an entry, or the first row
+    // for the state the history began with). This is an edit of its own: the
+    // undo snapshot first (Ctrl+Z returns to the state before the jump),
+    // MapModified, and a new entry. False, and nothing done, when there is no
+    // such row or the map is in that state already.
     bool jumpToHistory(uint64_t serial);
-    // The grid now holds another map (open, New, segment window): the
-    // history starts again from it.
-    void restartHistory();
+    // The grid now holds another map (open, New, segment window, a restored
+    // copy): the history starts again from it, its first row named `start`.
+    void restartHistory(std::string start = "Start");
 
     // --- State ------------------------------------------------------------
     MapDocument& doc() { return doc_; }

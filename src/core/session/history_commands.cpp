@@ -12,26 +12,33 @@ void EditorSession::attachHistory(EditHistory* history) {
     restartHistory();
 }
 
-void EditorSession::restartHistory() {
-    if (history_) history_->reset(std::as_const(doc_.grid).cells());
+void EditorSession::restartHistory(std::string start) {
+    if (history_)
+        history_->reset(std::as_const(doc_.grid).cells(),
+                        EditNote{std::move(start), -1, -1, std::chrono::system_clock::now()},
+                        doc_.grid.usedColumns());
 }
 
 void EditorSession::noteEdit(std::string tool, int col, int row) {
     if (!history_) return;
     history_->record(std::as_const(doc_.grid).cells(),
-                     EditNote{std::move(tool), col, row, std::chrono::system_clock::now()});
+                     EditNote{std::move(tool), col, row, std::chrono::system_clock::now()},
+                     doc_.grid.usedColumns());
 }
 
 bool EditorSession::jumpToHistory(uint64_t serial) {
     if (!history_) return false;
-    const EditHistory::Entry* entry = history_->find(serial);
-    // The newest entry is the state the map is in already.
-    if (!entry || entry == &history_->entries().back()) return false;
-    const int col = entry->note.col, row = entry->note.row;
+    const EditNote* note = history_->noteOf(serial);
+    // A jump that would change nothing (the row is the current one, or the
+    // map is back in its state anyway) takes no snapshot and marks nothing.
+    if (!note || !history_->differsAfter(serial, std::as_const(doc_.grid).cells())) return false;
+    const int col = note->col, row = note->row;
     doc_.grid.saveUndo();
-    history_->restoreAfter(serial, doc_.grid.cells());
+    history_->restoreAfter(serial, doc_.grid);
     doc_.modified = true;
-    noteEdit("Back to #" + std::to_string(serial), col, row);
+    noteEdit(serial == EditHistory::kStartSerial ? std::string("Back to start")
+                                                 : "Back to #" + std::to_string(serial),
+             col, row);
     host_.repaintMap();
     return true;
 }

@@ -60,6 +60,10 @@ FileResult RestoreRecoveryCopy(EditorSession& session, const std::string& path) 
     doc.fileName = info.fileName;
     if (!info.fileName.empty()) session.adoptFileName(info.fileName);
     doc.modified = true;
+    // Ctrl+Z and the History both start on the restored map, never on the
+    // empty grid the copy was read into.
+    doc.grid.saveUndo();
+    session.restartHistory("Restore");
     session.sizeMapView();
     session.timer1Timer();
     session.host().repaintMap();

@@ -37,7 +37,7 @@ bool EditSegments(EditorSession& session) {
     for (int i = 0; i < kWindowSegments; ++i)
         for (int j = 0; j < kWindowSegments; ++j)
             PlaceSegment(doc.grid, kSegmentCells * i, kSegmentCells * j, window->segments[i][j]);
-    session.restartHistory();
+    session.restartHistory("Edit Segments");
     doc.width = kSegmentWindowCells;
     doc.height = kSegmentWindowCells;
     session.sizeMapView();

@@ -1,6 +1,7 @@
-// The "History" dock in the real window: mouse clicks on the map fill it,
-// a click on an entry brings that state back, Ctrl+Z takes the jump back, and
-// opening another map empties it.
+// The "History" dock in the real window: mouse clicks on the map fill it
+// below a first row for the state it began with, a click on an entry brings
+// that state back, Ctrl+Z takes the jump back, and opening another map starts
+// it again.
 
 #include "app_fixture.h"
 
@@ -63,7 +64,8 @@ private slots:
     void shownFromTheEndOfTheShowMenu();
     void mapClicksListNewestAtTheBottom();
     void clickingAnEntryJumpsAndCtrlZReturns();
-    void openingAnotherMapEmptiesTheList();
+    void openingAnotherMapStartsTheListAgain();
+    void rowsFollowTheBudget();
 };
 
 void TestHistoryDock::shownFromTheEndOfTheShowMenu() {
@@ -89,12 +91,14 @@ void TestHistoryDock::mapClicksListNewestAtTheBottom() {
     ClickCell(f, 9, 1);
     QTest::mouseClick(f.window().modeButton(EditMode::Attrib), Qt::LeftButton);
     ClickCell(f, 2, 2);
-    QCOMPARE(list->topLevelItemCount(), 3);
-    QCOMPARE(Row(list, 0), QStringList({"Area", "(4, 4)"}));
-    QCOMPARE(Row(list, 1), QStringList({"Area", "(8, 0)"}));
-    QCOMPARE(Row(list, 2), QStringList({"Attrib", "(2, 2)"}));
-    QCOMPARE(list->topLevelItem(2)->text(0), QString("3"));
-    QVERIFY(!list->topLevelItem(2)->text(3).isEmpty()); // the time
+    QCOMPARE(list->topLevelItemCount(), 4);
+    QCOMPARE(Row(list, 0), QStringList({"Start", ""}));
+    QCOMPARE(list->topLevelItem(0)->text(0), QString()); // the start has no number
+    QCOMPARE(Row(list, 1), QStringList({"Area", "(4, 4)"}));
+    QCOMPARE(Row(list, 2), QStringList({"Area", "(8, 0)"}));
+    QCOMPARE(Row(list, 3), QStringList({"Attrib", "(2, 2)"}));
+    QCOMPARE(list->topLevelItem(3)->text(0), QString("3"));
+    QVERIFY(!list->topLevelItem(3)->text(3).isEmpty()); // the time
 }
 
 void TestHistoryDock::clickingAnEntryJumpsAndCtrlZReturns() {
@@ -110,23 +114,29 @@ void TestHistoryDock::clickingAnEntryJumpsAndCtrlZReturns() {
     const auto afterThird = gridOf(f);
     f.session().doc().modified = false;
 
-    ClickEntry(list, 0);
+    ClickEntry(list, 1);
     QVERIFY(gridIs(f, afterFirst));
     QVERIFY(f.session().doc().modified);
-    QCOMPARE(list->topLevelItemCount(), 4);
-    QCOMPARE(Row(list, 3), QStringList({"Back to #1", "(0, 0)"}));
+    QCOMPARE(list->topLevelItemCount(), 5);
+    QCOMPARE(Row(list, 4), QStringList({"Back to #1", "(0, 0)"}));
+    f.session().doc().modified = false;
+    ClickEntry(list, 1); // already there: nothing happens
+    QCOMPARE(list->topLevelItemCount(), 5);
+    QVERIFY(!f.session().doc().modified);
 
     QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(gridIs(f, afterThird));
-    QCOMPARE(Row(list, 4).first(), QString("Undo"));
+    QCOMPARE(Row(list, 5).first(), QString("Undo"));
     QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(gridIs(f, afterThird)); // still one step of undo
 
-    ClickEntry(list, 3); // the state the jump made is an entry like any other
+    ClickEntry(list, 4); // the state the jump made is an entry like any other
     QVERIFY(gridIs(f, afterFirst));
+    ClickEntry(list, 0); // and so is the state before the first edit
+    QVERIFY(gridIs(f, std::vector<MapCell>(kGridCells)));
 }
 
-void TestHistoryDock::openingAnotherMapEmptiesTheList() {
+void TestHistoryDock::openingAnotherMapStartsTheListAgain() {
     AppFixture f;
     f.show();
     const QString path = f.dir.filePath("other.map");
@@ -134,12 +144,35 @@ void TestHistoryDock::openingAnotherMapEmptiesTheList() {
     QTreeWidget* list = f.window().historyDock()->list();
     QTest::mouseClick(f.window().modeButton(EditMode::Area), Qt::LeftButton);
     ClickCell(f, 0, 0);
-    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItemCount(), 2);
     f.session().doc().modified = false;
     QVERIFY(f.window().openFile(path));
-    QCOMPARE(list->topLevelItemCount(), 0);
-    ClickCell(f, 0, 0);
     QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(Row(list, 0).first(), QString("Open"));
+    ClickCell(f, 0, 0);
+    QCOMPARE(list->topLevelItemCount(), 2);
+}
+
+// Whatever the budget drops, the list is the first row and the kept entries.
+void TestHistoryDock::rowsFollowTheBudget() {
+    AppFixture f;
+    f.show();
+    HistoryDock* dock = f.window().historyDock();
+    EditHistory& history = dock->history();
+    QTreeWidget* list = dock->list();
+    history.setBudget(3 * (EditHistory::kColumnBytes + sizeof(uint16_t)));
+    QTest::mouseClick(f.window().modeButton(EditMode::Attrib), Qt::LeftButton);
+    for (int i = 0; i < 8; ++i) {
+        ClickCell(f, i % 5, i % 3);
+        QStringList expected{QString::number(history.baseSerial())};
+        for (const auto& entry : history.entries()) expected << QString::number(entry.serial);
+        QStringList shown;
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            shown << list->topLevelItem(r)->data(0, Qt::UserRole).toString();
+        QCOMPARE(shown, expected);
+    }
+    QVERIFY(history.baseSerial() > EditHistory::kStartSerial);
+    QCOMPARE(list->topLevelItem(0)->text(1), QString("Attrib")); // the newest dropped entry
 }
 
 QTEST_MAIN(TestHistoryDock)

@@ -101,7 +101,16 @@ TEST(EditHistory, BudgetDropsOldestEntriesFirst) {
     EXPECT_EQ(h.entries().front().serial, 3u);
     EXPECT_LE(h.bytesUsed(), h.budget());
     EXPECT_EQ(h.find(1), nullptr);
-    EXPECT_FALSE(h.restoreAfter(2, g.cells.get()));
+    EXPECT_FALSE(h.restoreAfter(1, g.cells.get()));
+    // The newest dropped entry becomes the first row: its state stays reachable.
+    EXPECT_EQ(h.baseSerial(), 2u);
+    EXPECT_EQ(h.noteOf(2)->col, 1);
+    Grid back;
+    std::memcpy(static_cast<void*>(back.cells.get()), g.cells.get(), kGridBytes);
+    ASSERT_TRUE(h.restoreAfter(2, back.cells.get()));
+    EXPECT_EQ(back.at(1, 0).light, 1);
+    EXPECT_EQ(back.at(2, 0).light, 0);
+    EXPECT_EQ(back.at(10, 0).light, 0);
 
     int changes = 0;
     h.changed = [&] { ++changes; };

@@ -1,4 +1,6 @@
 #include "core/map/map_file.h"
+#include "core/map/recovery_copy.h"
+#include "core/session/recovery_session.h"
 #include "core/session/editor_session.h"
 #include "core/util/random.h"
 #include "recording_host.h"
@@ -187,4 +189,71 @@ TEST(HistoryObservesOnly, SameEditsGiveTheSameMapWithOrWithoutHistory) {
     EXPECT_EQ(seeds[0], seeds[1]) << "the same number of random draws";
     EXPECT_TRUE(same(results[0].data(), results[2])) << "grid";
     EXPECT_TRUE(same(results[1].data(), results[3])) << "undo copy";
+}
+
+TEST_F(HistorySession, FirstRowStandsForTheStateTheHistoryBeganWith) {
+    ASSERT_TRUE(SaveMapFile(dir.file("a.map"), ed.session.doc().grid, 40, 40));
+    ed.host.openFile = dir.file("a.map");
+    ASSERT_TRUE(ed.session.openMap());
+    EXPECT_EQ(ed.history.baseNote().tool, "Open");
+    const auto opened = copyOf(ed.cells());
+    ed.areaClick(0, 0);
+    ed.areaClick(8, 8);
+
+    ASSERT_TRUE(ed.session.jumpToHistory(EditHistory::kStartSerial));
+    EXPECT_TRUE(same(ed.cells(), opened)) << "the state before the oldest entry";
+    EXPECT_EQ(ed.tools().back(), "Back to start");
+}
+
+TEST_F(HistorySession, JumpThatChangesNothingKeepsTheUndoOfTheLastJump) {
+    ed.areaClick(0, 0);
+    ed.areaClick(8, 0);
+    const auto afterSecond = copyOf(ed.cells());
+    ASSERT_TRUE(ed.session.jumpToHistory(1));
+    ed.session.doc().modified = false;
+    const size_t rows = ed.history.entries().size();
+
+    EXPECT_FALSE(ed.session.jumpToHistory(1)) << "a second click on the same row";
+    EXPECT_FALSE(ed.session.doc().modified);
+    EXPECT_EQ(ed.history.entries().size(), rows);
+    ed.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true});
+    EXPECT_TRUE(same(ed.cells(), afterSecond)) << "Ctrl+Z still takes the first jump back";
+}
+
+TEST_F(HistorySession, FailedOpenKeepsMapAndHistory) {
+    ed.areaClick(0, 0);
+    ed.areaClick(8, 0);
+    const auto before = copyOf(ed.cells());
+    const uint64_t generation = ed.history.generation();
+    test::WriteBytes(dir.file("bad.map"), {0xff, 0xff, 0xff, 0xff});
+    for (const char* name : {"bad.map", "missing.map"}) {
+        ed.session.doc().modified = false;
+        ed.host.openFile = dir.file(name);
+        EXPECT_FALSE(ed.session.openMap()) << name;
+        EXPECT_TRUE(same(ed.cells(), before)) << name;
+        EXPECT_EQ(ed.history.generation(), generation) << name;
+        EXPECT_EQ(ed.history.entries().size(), 2u) << name;
+    }
+    ASSERT_TRUE(ed.session.jumpToHistory(1)) << "the History still reaches back";
+}
+
+TEST_F(HistorySession, RestoredCopyIsWhereCtrlZAndTheHistoryStart) {
+    ed.areaClick(0, 0);
+    ed.session.doc().width = 30;
+    ed.session.doc().height = 20;
+    RecoverySnapshot snapshot;
+    snapshot.take(ed.session.doc().grid, DescribeForRecovery(ed.session, 1));
+    ASSERT_TRUE(WriteRecoveryCopy(dir.file("c.mrec"), snapshot));
+    const auto copied = copyOf(ed.cells());
+    ed.session.clearEdited();
+
+    ASSERT_TRUE(RestoreRecoveryCopy(ed.session, dir.file("c.mrec")));
+    EXPECT_TRUE(same(ed.cells(), copied));
+    EXPECT_TRUE(ed.history.entries().empty());
+    EXPECT_EQ(ed.history.baseNote().tool, "Restore");
+    ed.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true});
+    EXPECT_TRUE(same(ed.cells(), copied)) << "Ctrl+Z after a restore changes nothing";
+    ed.session.clearEdited();
+    ASSERT_TRUE(ed.session.jumpToHistory(EditHistory::kStartSerial));
+    EXPECT_TRUE(same(ed.cells(), copied)) << "the History reaches the restored map";
 }
