@@ -1,6 +1,7 @@
-// The history of edits on a full 999 x 999 map: the bookkeeping after one
-// Area click (the column compare, against a memcmp of the whole grid as the
-// floor) and a jump back over 100 Area clicks spread over the map.
+// The history of edits on a full 999 x 999 map: the memory one entry takes
+// per kind of edit, the bookkeeping after one Area click (the column
+// compare, against a memcmp of the whole grid as the floor) and a jump back
+// over 100 Area clicks spread over the map.
 
 #include "core/session/editor_session.h"
 #include "core/tools/big_tile_painter.h"
@@ -85,7 +86,7 @@ void BM_HistoryAfterAreaClick(benchmark::State& state) {
         state.ResumeTiming();
         history.record(map.session->doc().grid.cells(), EditNote{"Area", 0, 0, {}});
     }
-    state.counters["columns"] = double(history.entries().back().columns.size());
+    state.counters["columns"] = double(history.entries().back().columns().size());
 }
 BENCHMARK(BM_HistoryAfterAreaClick)
     ->ArgName("budgetMB")
@@ -108,12 +109,51 @@ void BM_JumpBackOver100AreaClicks(benchmark::State& state) {
         map.session->jumpToHistory(oldest);
         benchmark::ClobberMemory();
         state.PauseTiming();
-        state.counters["columns"] = double(history.entries().back().columns.size());
+        state.counters["columns"] = double(history.entries().back().columns().size());
         map.session.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_JumpBackOver100AreaClicks)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The memory of one entry per kind of edit, averaged over many edits spread
+// over the map (counters: bytes per entry, and how many such edits the
+// default budget holds). Timed: the edit with its bookkeeping.
+enum class EditKind { AreaClick, SmallTileClick, CtrlDragStep };
+
+void BM_EntryBytes(benchmark::State& state) {
+    const auto kind = EditKind(state.range(0));
+    FullMapSession map;
+    EditHistory history;
+    map.session->attachHistory(&history);
+    EditorSession& s = *map.session;
+    s.palettes().smallSetCount = 10;
+    if (kind == EditKind::SmallTileClick) s.drawTargetItemClicked(DrawTarget::SmallTile);
+    int i = 0;
+    const ShiftState drag{.ctrl = true, .left = true};
+    for (auto _ : state) {
+        const int col = (i * 37) % 990, row = (i * 53) % 990;
+        switch (kind) {
+        case EditKind::AreaClick:
+        case EditKind::SmallTileClick: s.mouseDownAtCell(MouseButton::Left, {}, col, row); break;
+        case EditKind::CtrlDragStep:
+            // One step of a stroke: the mouse moves on by one big tile.
+            s.mouseMoveAtCell(drag, 100 + (i % 200) * 4, 300 + (i / 200) % 300);
+            break;
+        }
+        ++i;
+    }
+    const double entries = double(history.entries().size());
+    const double perEntry = entries > 0 ? double(history.bytesUsed()) / entries : 0;
+    state.counters["entryBytes"] = perEntry;
+    state.counters["editsInBudget"] = perEntry > 0 ? double(EditHistory::kDefaultBudget) / perEntry : 0;
+    state.counters["mirrorMB"] = double(history.mirrorBytes()) / (1 << 20);
+}
+BENCHMARK(BM_EntryBytes)
+    ->ArgName("kind(0 area,1 small tile,2 ctrl-drag step)")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 
 } // namespace
 

@@ -3,13 +3,28 @@
 #include "core/session/editor_session.h"
 
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QSettings>
+#include <QSpinBox>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace mapedit {
 namespace {
 
 constexpr int kSerialRole = Qt::UserRole;
+constexpr int kMaxBudgetMegabytes = 16384;
+const char* const kBudgetKey = "history/budgetMB";
+
+QString timeText(std::chrono::system_clock::time_point time) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(ms).toString("HH:mm:ss");
+}
+
+QString megabytes(size_t bytes) { return QString::number(double(bytes) / (1 << 20), 'f', 1) + " MB"; }
 
 uint64_t serialOf(const QTreeWidgetItem* item) {
     return item->data(0, kSerialRole).toULongLong();
@@ -26,9 +41,30 @@ HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    setWidget(list_);
+    reach_ = new QLabel(this);
+    budget_ = new QSpinBox(this);
+    budget_->setRange(1, kMaxBudgetMegabytes);
+    budget_->setSuffix(" MB");
+    budget_->setValue(int(EditHistory::kDefaultBudget >> 20));
+    budget_->setToolTip("The memory the history may hold; the oldest entries go first.");
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(4, 2, 4, 2);
+    footer->addWidget(reach_, 1);
+    footer->addWidget(new QLabel("Budget:", this));
+    footer->addWidget(budget_);
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(list_, 1);
+    column->addLayout(footer);
+    setWidget(body);
     connect(list_, &QTreeWidget::itemClicked, this, &HistoryDock::entryClicked);
-    history_.changed = [this] { sync(); };
+    connect(budget_, &QSpinBox::valueChanged, this, &HistoryDock::setBudgetMegabytes);
+    history_.changed = [this] {
+        sync();
+        showReach();
+    };
     session_.attachHistory(&history_);
 }
 
@@ -37,11 +73,31 @@ HistoryDock::~HistoryDock() {
     session_.attachHistory(nullptr);
 }
 
+void HistoryDock::setSettings(QSettings* settings) {
+    settings_ = settings;
+    if (settings_ && settings_->contains(kBudgetKey))
+        budget_->setValue(settings_->value(kBudgetKey).toInt());
+}
+
+void HistoryDock::setBudgetMegabytes(int megabytes) {
+    megabytes = std::clamp(megabytes, 1, kMaxBudgetMegabytes);
+    if (budget_->value() != megabytes) budget_->setValue(megabytes); // comes back here
+    history_.setBudget(size_t(megabytes) << 20);
+    if (settings_) settings_->setValue(kBudgetKey, megabytes);
+    showReach();
+}
+
+void HistoryDock::showReach() {
+    const QString from = timeText(history_.baseNote().time);
+    reach_->setText(QString("Back to %1 · %2").arg(from, megabytes(history_.bytesUsed() + history_.mirrorBytes())));
+    reach_->setToolTip(QString("%1 entries in %2; the copy of the map the history compares with: %3")
+                           .arg(history_.entries().size())
+                           .arg(megabytes(history_.bytesUsed()), megabytes(history_.mirrorBytes())));
+}
+
 QTreeWidgetItem* HistoryDock::makeItem(uint64_t serial, const EditNote& note) const {
     const QString cell = note.col < 0 ? QString() : QString("(%1, %2)").arg(note.col).arg(note.row);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        note.time.time_since_epoch()).count();
-    const QString time = QDateTime::fromMSecsSinceEpoch(ms).toString("HH:mm:ss");
+    const QString time = timeText(note.time);
     // The state the history began with has no number of its own.
     const QString number = serial == EditHistory::kStartSerial ? QString() : QString::number(serial);
     auto* item = new QTreeWidgetItem({number, QString::fromStdString(note.tool), cell, time});

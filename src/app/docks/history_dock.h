@@ -9,6 +9,9 @@
 
 #include <QDockWidget>
 
+class QLabel;
+class QSettings;
+class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -24,6 +27,15 @@ public:
 
     QTreeWidget* list() const { return list_; }
     EditHistory& history() { return history_; }
+    // The line under the list: how far back the history reaches and the
+    // memory it holds.
+    QLabel* reachLabel() const { return reach_; }
+    QSpinBox* budgetBox() const { return budget_; }
+
+    // The budget is kept in `settings` ("history/budgetMB") between runs;
+    // none: the default, not remembered.
+    void setSettings(QSettings* settings);
+    void setBudgetMegabytes(int megabytes);
 
 private:
     // Brings the list in step with the history: drops the rows of entries
@@ -31,10 +43,14 @@ private:
     void sync();
     QTreeWidgetItem* makeItem(uint64_t serial, const EditNote& note) const;
     void entryClicked(QTreeWidgetItem* item);
+    void showReach();
 
     EditorSession& session_;
     EditHistory history_;
     QTreeWidget* list_ = nullptr;
+    QLabel* reach_ = nullptr;
+    QSpinBox* budget_ = nullptr;
+    QSettings* settings_ = nullptr;
     uint64_t shownGeneration_ = 0;
 };
 

@@ -202,6 +202,7 @@ void MainWindow::addHistoryDock() {
 void MainWindow::setSettings(QSettings* settings) {
     settings_ = settings;
     recent_->setSettings(settings);
+    historyDock_->setSettings(settings);
 }
 
 void MainWindow::rememberFile(bool done) {

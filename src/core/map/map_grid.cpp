@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace mapedit {
 
-MapGrid::MapGrid() : cells_(new MapCell[kGridCells]()), undo_(new MapCell[kGridCells]()) {}
+static_assert(std::is_trivially_copyable_v<MapCell> && std::is_trivially_default_constructible_v<MapCell>,
+              "cells come from calloc");
+
+MapGrid::Cells MapGrid::allocateCells() {
+    auto* cells = static_cast<MapCell*>(std::calloc(kGridCells, sizeof(MapCell)));
+    if (!cells) throw std::bad_alloc();
+    return Cells(cells);
+}
+
+MapGrid::MapGrid() : cells_(allocateCells()), undo_(allocateCells()) {}
 
 int MapGrid::getBackTileRaw(int x, int y) const {
     return inMap(x, y) ? at(x, y).backTile : kOutside;

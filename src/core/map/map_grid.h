@@ -5,6 +5,7 @@
 #include "core/map/map_cell.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace mapedit {
@@ -86,8 +87,15 @@ private:
         if (x >= cellsUsed_) cellsUsed_ = x + 1;
     }
 
-    std::unique_ptr<MapCell[]> cells_;
-    std::unique_ptr<MapCell[]> undo_;
+    // Zeroed by the system as it hands out the pages: a grid costs resident
+    // memory only for the columns a map uses.
+    struct FreeCells {
+        void operator()(MapCell* cells) const { std::free(cells); }
+    };
+    using Cells = std::unique_ptr<MapCell[], FreeCells>;
+    static Cells allocateCells();
+    Cells cells_;
+    Cells undo_;
     // Columns from these on hold only zeros. Maps are often far smaller than
     // the grid, and every load, New and click clears or copies the grids:
     // this keeps that work to the columns the map has used.

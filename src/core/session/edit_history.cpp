@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace mapedit {
 namespace {
@@ -11,47 +12,93 @@ namespace {
 const MapCell* columnOf(const MapCell* cells, int x) { return cells + size_t(x) * kGridSize; }
 MapCell* columnOf(MapCell* cells, int x) { return cells + size_t(x) * kGridSize; }
 
+bool sameCell(const MapCell& a, const MapCell& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+const MapCell* emptyColumn() {
+    static const std::vector<MapCell> empty(kGridSize);
+    return empty.data();
+}
+
+// Appends the runs of cells where `now` differs from `was` (one column).
+void collectRuns(int x, const MapCell* now, const MapCell* was, EditHistory::Entry& entry) {
+    for (int y = 0; y < kGridSize;) {
+        if (sameCell(now[y], was[y])) {
+            ++y;
+            continue;
+        }
+        const int start = y;
+        while (y < kGridSize && !sameCell(now[y], was[y])) ++y;
+        entry.runs.push_back({uint16_t(x), uint16_t(start), uint16_t(y - start)});
+        entry.before.insert(entry.before.end(), was + start, was + y);
+    }
+}
+
 } // namespace
 
-EditHistory::EditHistory() : mirror_(new MapCell[kGridCells]()) {}
+size_t EditHistory::Entry::bytes() const {
+    return sizeof(Entry) + runs.capacity() * sizeof(Run) + before.capacity() * sizeof(MapCell) +
+           note.tool.capacity();
+}
+
+std::vector<uint16_t> EditHistory::Entry::columns() const {
+    std::vector<uint16_t> out;
+    for (const Run& run : runs)
+        if (out.empty() || out.back() != run.col) out.push_back(run.col);
+    return out;
+}
+
+EditHistory::EditHistory() = default;
+
+MapCell* EditHistory::mirrorColumn(int x) {
+    if (x >= mirrorCols_) {
+        mirrorCols_ = x + 1;
+        mirror_.resize(size_t(mirrorCols_) * kGridSize); // new columns are empty
+    }
+    return columnOf(mirror_.data(), x);
+}
+
+const MapCell* EditHistory::mirrorColumnOrEmpty(int x) const {
+    return x < mirrorCols_ ? columnOf(mirror_.data(), x) : emptyColumn();
+}
 
 void EditHistory::reset(const MapCell* cells, EditNote start, int used) {
     used = std::clamp(used, 0, kGridSize);
-    std::memcpy(static_cast<void*>(mirror_.get()), cells, size_t(used) * kColumnBytes);
-    if (mirrorUsed_ > used)
-        std::memset(static_cast<void*>(columnOf(mirror_.get(), used)), 0,
-                    size_t(mirrorUsed_ - used) * kColumnBytes);
-    mirrorUsed_ = used;
+    // The copy shrinks to the new map, so a small map after a big one does
+    // not keep the big one's memory.
+    mirror_.assign(cells, cells + size_t(used) * kGridSize);
+    mirror_.shrink_to_fit();
+    mirrorCols_ = used;
     entries_.clear();
+    bytesUsed_ = 0;
     baseSerial_ = kStartSerial;
     baseNote_ = std::move(start);
     ++generation_;
-    bytesUsed_ = 0;
     notify();
 }
 
 bool EditHistory::record(const MapCell* cells, EditNote note, int used) {
     used = std::clamp(used, 0, kGridSize);
-    // Beyond both used counts the grid and the mirror are empty alike.
-    const int compared = std::max(used, mirrorUsed_);
-    mirrorUsed_ = used; // columns copied below from beyond `used` are empty
-    std::vector<uint16_t> changed;
-    for (int x = 0; x < compared; ++x)
-        if (std::memcmp(columnOf(cells, x), columnOf(mirror_.get(), x), kColumnBytes) != 0)
-            changed.push_back(uint16_t(x));
-    if (changed.empty()) return false;
-
+    // Beyond both the grid's used columns and the mirror's the two are empty alike.
+    const int compared = std::max(used, mirrorCols_);
     Entry entry;
+    for (int x = 0; x < compared; ++x) {
+        const MapCell* now = columnOf(cells, x);
+        const MapCell* was = mirrorColumnOrEmpty(x);
+        if (std::memcmp(now, was, kColumnBytes) == 0) continue;
+        const size_t first = entry.runs.size();
+        collectRuns(x, now, was, entry);
+        MapCell* mirrored = mirrorColumn(x);
+        for (size_t r = first; r < entry.runs.size(); ++r) {
+            const Run& run = entry.runs[r];
+            std::copy_n(now + run.row, run.length, mirrored + run.row);
+        }
+    }
+    if (entry.runs.empty()) return false;
+
+    entry.runs.shrink_to_fit();
+    entry.before.shrink_to_fit();
     entry.serial = nextSerial_++;
     entry.note = std::move(note);
-    entry.before.reset(new MapCell[changed.size() * kGridSize]);
-    for (size_t i = 0; i < changed.size(); ++i) {
-        MapCell* kept = entry.before.get() + i * kGridSize;
-        MapCell* mirrored = columnOf(mirror_.get(), changed[i]);
-        std::memcpy(static_cast<void*>(kept), mirrored, kColumnBytes);
-        std::memcpy(static_cast<void*>(mirrored), columnOf(cells, changed[i]), kColumnBytes);
-    }
-    entry.columns = std::move(changed);
     bytesUsed_ += entry.bytes();
     entries_.push_back(std::move(entry));
     dropOverBudget();
@@ -59,8 +106,8 @@ bool EditHistory::record(const MapCell* cells, EditNote note, int used) {
     return true;
 }
 
-// The oldest entries go first; their columns are no longer needed by any
-// newer entry, since each entry keeps whole columns. The base row then
+// The oldest entries go first: each keeps only what it changed, relative to
+// the entries before it, so the newer ones never need it. The base row then
 // stands for the state after the newest dropped entry.
 void EditHistory::dropOverBudget() {
     while (!entries_.empty() && bytesUsed_ > budget_) {
@@ -96,60 +143,66 @@ const EditNote* EditHistory::noteOf(uint64_t serial) const {
     return entry ? &entry->note : nullptr;
 }
 
-bool EditHistory::newerThan(uint64_t serial, std::deque<Entry>::const_iterator& first) const {
+bool EditHistory::countNewer(uint64_t serial, size_t& newer) const {
     if (serial == baseSerial_) {
-        first = entries_.begin();
+        newer = entries_.size();
         return true;
     }
     auto target = locate(serial);
     if (target == entries_.end()) return false;
-    first = std::next(target);
+    newer = size_t(std::distance(std::next(target), entries_.end()));
     return true;
 }
 
-// A column's state after row `serial` is what the first newer entry that
-// changed it found there; columns no newer entry changed are as they are now.
-template <class Visit>
-void EditHistory::visitBefore(std::deque<Entry>::const_iterator first, Visit visit) const {
-    std::bitset<kGridSize> seen;
-    for (auto it = first; it != entries_.end(); ++it)
-        for (size_t i = 0; i < it->columns.size(); ++i) {
-            const int x = it->columns[i];
-            if (seen[x]) continue;
-            seen[x] = true;
-            if (!visit(x, it->before.get() + i * kGridSize)) return;
+// Each entry's runs bring back the state before it from the state after it;
+// newest first, they lead back to the state after row `serial`.
+template <class Column>
+void EditHistory::undoNewest(size_t newer, Column column) const {
+    for (size_t n = 0; n < newer; ++n) {
+        const Entry& entry = entries_[entries_.size() - 1 - n];
+        const MapCell* before = entry.before.data();
+        for (const Run& run : entry.runs) {
+            std::copy_n(before, run.length, column(run.col) + run.row);
+            before += run.length;
         }
+    }
 }
 
 bool EditHistory::restoreAfter(uint64_t serial, MapCell* cells) const {
-    std::deque<Entry>::const_iterator first;
-    if (!newerThan(serial, first)) return false;
-    visitBefore(first, [cells](int x, const MapCell* before) {
-        std::memcpy(static_cast<void*>(columnOf(cells, x)), before, kColumnBytes);
-        return true;
-    });
+    size_t newer = 0;
+    if (!countNewer(serial, newer)) return false;
+    undoNewest(newer, [cells](int x) { return columnOf(cells, x); });
     return true;
 }
 
 bool EditHistory::restoreAfter(uint64_t serial, MapGrid& grid) const {
-    std::deque<Entry>::const_iterator first;
-    if (!newerThan(serial, first)) return false;
-    visitBefore(first, [&grid](int x, const MapCell* before) {
-        std::memcpy(static_cast<void*>(grid.column(x)), before, kColumnBytes);
-        return true;
-    });
+    size_t newer = 0;
+    if (!countNewer(serial, newer)) return false;
+    undoNewest(newer, [&grid](int x) { return grid.column(x); });
     return true;
 }
 
+// Rebuilds the columns the newer entries touched on the side and compares
+// them with `cells`.
 bool EditHistory::differsAfter(uint64_t serial, const MapCell* cells) const {
-    std::deque<Entry>::const_iterator first;
-    if (!newerThan(serial, first)) return false;
-    bool differs = false;
-    visitBefore(first, [cells, &differs](int x, const MapCell* before) {
-        differs = std::memcmp(columnOf(cells, x), before, kColumnBytes) != 0;
-        return !differs;
-    });
-    return differs;
+    size_t newer = 0;
+    if (!countNewer(serial, newer) || newer == 0) return false;
+    std::vector<int16_t> slot(kGridSize, -1);
+    std::vector<int> touched;
+    for (size_t n = 0; n < newer; ++n)
+        for (const Run& run : entries_[entries_.size() - 1 - n].runs)
+            if (slot[run.col] < 0) {
+                slot[run.col] = int16_t(touched.size());
+                touched.push_back(run.col);
+            }
+    std::vector<MapCell> side(touched.size() * kGridSize);
+    for (size_t i = 0; i < touched.size(); ++i)
+        std::copy_n(columnOf(cells, touched[i]), kGridSize, side.data() + i * kGridSize);
+    undoNewest(newer, [&](int x) { return side.data() + size_t(slot[x]) * kGridSize; });
+    for (size_t i = 0; i < touched.size(); ++i)
+        if (std::memcmp(side.data() + i * kGridSize, columnOf(cells, touched[i]), kColumnBytes) != 0)
+            return true;
+    return false;
 }
 
 } // namespace mapedit

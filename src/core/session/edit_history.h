@@ -1,8 +1,8 @@
 #pragma once
 // The history of the edits of the open map: one entry per change of the grid
-// (which tool, at which cell, when), each keeping the grid columns it changed
-// as they were before it. Any earlier state can be rebuilt from the current
-// grid by writing back those columns, newest first.
+// (which tool, at which cell, when), each keeping only the runs of cells it
+// changed, as they were before it. Any earlier state can be rebuilt from the
+// current grid by writing back those runs, newest entry first.
 //
 // Every row stands for the state right after its event. The first row, the
 // base, stands for the state before the oldest kept entry: the state the
@@ -11,9 +11,10 @@
 // whose note and number it then takes over.
 //
 // The history keeps its own copy of the grid as of its newest entry, so it
-// finds the changed columns of every kind of edit (also those that take no
-// undo snapshot, like Erase, or that replace it, like Ctrl+Z) with one memcmp
-// per column, and never reads or changes the undo copy.
+// finds the changes of every kind of edit (also those that take no undo
+// snapshot, like Erase, or that replace it, like Ctrl+Z) with one memcmp per
+// column the map uses, and never reads or changes the undo copy. The copy
+// holds only the columns the maps so far have used.
 
 #include "core/map/map_grid.h"
 
@@ -21,7 +22,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,26 +39,36 @@ class EditHistory {
 public:
     static constexpr size_t kDefaultBudget = size_t(256) << 20;
     static constexpr size_t kColumnBytes = size_t(kGridSize) * sizeof(MapCell);
+    // The base row's number while nothing was dropped.
+    static constexpr uint64_t kStartSerial = 0;
+
+    // Cells [row, row + length) of column `col`, changed together.
+    struct Run {
+        uint16_t col = 0;
+        uint16_t row = 0;
+        uint16_t length = 0;
+    };
 
     struct Entry {
-        uint64_t serial = 0;          // numbers are never reused, even after drops
+        uint64_t serial = 0; // numbers are never reused, even after drops
         EditNote note;
-        std::vector<uint16_t> columns; // changed columns, ascending
-        std::unique_ptr<MapCell[]> before; // those columns before the edit, in order
-        size_t bytes() const { return columns.size() * (kColumnBytes + sizeof(uint16_t)); }
+        std::vector<Run> runs;      // by column, then row
+        std::vector<MapCell> before; // the runs' cells before the edit, in order
+        size_t cells() const { return before.size(); }
+        // What the entry holds in memory, counted against the budget.
+        size_t bytes() const;
+        // The columns the entry changed, ascending.
+        std::vector<uint16_t> columns() const;
     };
 
     EditHistory();
 
-    // The base row's number while nothing was dropped.
-    static constexpr uint64_t kStartSerial = 0;
-
     // Forget every entry; `cells` (a whole grid) is the new starting state,
-    // described by `start` in the base row.
-    // `used`: the columns of `cells` that may be non-empty (the rest are
-    // empty), so small maps cost little to compare and copy.
+    // described by `start` in the base row. `used`: the columns of `cells`
+    // that may be non-empty (the rest are empty), so small maps cost little
+    // to compare and copy.
     void reset(const MapCell* cells, EditNote start = {}, int used = kGridSize);
-    // Compare `cells` with the state after the newest entry; when a column
+    // Compare `cells` with the state after the newest entry; when a cell
     // differs, add an entry and return true. Oldest entries are dropped while
     // the history holds more than its budget.
     bool record(const MapCell* cells, EditNote note, int used = kGridSize);
@@ -74,7 +84,9 @@ public:
 
     void setBudget(size_t bytes);
     size_t budget() const { return budget_; }
+    // The entries' memory; the copy of the grid comes on top (mirrorBytes).
     size_t bytesUsed() const { return bytesUsed_; }
+    size_t mirrorBytes() const { return mirror_.size() * sizeof(MapCell); }
 
     const std::deque<Entry>& entries() const { return entries_; }
     const Entry* find(uint64_t serial) const;
@@ -96,18 +108,21 @@ public:
 private:
     std::deque<Entry>::const_iterator locate(uint64_t serial) const;
     void dropOverBudget();
-    // The entries after row `serial`, oldest first; false when no such row.
-    bool newerThan(uint64_t serial, std::deque<Entry>::const_iterator& first) const;
-    // For each column some entry from `first` on changed: its state before
-    // the oldest of them, as `visit(x, column)`.
-    template <class Visit>
-    void visitBefore(std::deque<Entry>::const_iterator first, Visit visit) const;
+    // The number of entries newer than row `serial`; false when no such row.
+    bool countNewer(uint64_t serial, size_t& newer) const;
+    // Writes the newest `newer` entries' runs as they were before them,
+    // newest first, through `column(x)`.
+    template <class Column>
+    void undoNewest(size_t newer, Column column) const;
+    // The mirror's column x, growing the mirror to hold it.
+    MapCell* mirrorColumn(int x);
+    const MapCell* mirrorColumnOrEmpty(int x) const;
     void notify() const {
         if (changed) changed();
     }
 
-    std::unique_ptr<MapCell[]> mirror_; // the grid after the newest entry
-    int mirrorUsed_ = kGridSize;        // columns of the mirror that may be non-empty
+    std::vector<MapCell> mirror_; // the grid after the newest entry, its first columns
+    int mirrorCols_ = 0;          // columns the mirror holds; the rest are empty
     std::deque<Entry> entries_;
     uint64_t baseSerial_ = kStartSerial;
     EditNote baseNote_;

@@ -11,10 +11,14 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -66,6 +70,7 @@ private slots:
     void clickingAnEntryJumpsAndCtrlZReturns();
     void openingAnotherMapStartsTheListAgain();
     void rowsFollowTheBudget();
+    void budgetIsRememberedAndTheReachShown();
 };
 
 void TestHistoryDock::shownFromTheEndOfTheShowMenu() {
@@ -160,7 +165,7 @@ void TestHistoryDock::rowsFollowTheBudget() {
     HistoryDock* dock = f.window().historyDock();
     EditHistory& history = dock->history();
     QTreeWidget* list = dock->list();
-    history.setBudget(3 * (EditHistory::kColumnBytes + sizeof(uint16_t)));
+    history.setBudget(600); // a few small entries
     QTest::mouseClick(f.window().modeButton(EditMode::Attrib), Qt::LeftButton);
     for (int i = 0; i < 8; ++i) {
         ClickCell(f, i % 5, i % 3);
@@ -173,6 +178,28 @@ void TestHistoryDock::rowsFollowTheBudget() {
     }
     QVERIFY(history.baseSerial() > EditHistory::kStartSerial);
     QCOMPARE(list->topLevelItem(0)->text(1), QString("Attrib")); // the newest dropped entry
+}
+
+void TestHistoryDock::budgetIsRememberedAndTheReachShown() {
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath("s.ini"), QSettings::IniFormat);
+    {
+        AppFixture f;
+        f.show();
+        HistoryDock* dock = f.window().historyDock();
+        dock->setSettings(&settings);
+        QCOMPARE(dock->budgetBox()->value(), 256); // the default
+        QVERIFY(dock->reachLabel()->text().startsWith("Back to "));
+        QVERIFY(dock->reachLabel()->text().endsWith(" MB"));
+        dock->budgetBox()->setValue(3);
+        QCOMPARE(dock->history().budget(), size_t(3) << 20);
+    }
+    AppFixture f;
+    f.show();
+    HistoryDock* dock = f.window().historyDock();
+    dock->setSettings(&settings);
+    QCOMPARE(dock->budgetBox()->value(), 3);
+    QCOMPARE(dock->history().budget(), size_t(3) << 20);
 }
 
 QTEST_MAIN(TestHistoryDock)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -32,7 +33,7 @@ EditNote note(const char* tool, int col = 0, int row = 0) { return EditNote{tool
 
 } // namespace
 
-TEST(EditHistory, RecordKeepsOnlyTheChangedColumnsAsTheyWereBefore) {
+TEST(EditHistory, RecordKeepsOnlyTheChangedCellsAsTheyWereBefore) {
     Grid g;
     g.at(3, 9).light = 1;
     EditHistory h;
@@ -43,17 +44,25 @@ TEST(EditHistory, RecordKeepsOnlyTheChangedColumnsAsTheyWereBefore) {
     EXPECT_TRUE(h.entries().empty());
 
     g.at(3, 9).light = 2;
+    g.at(3, 10).light = 2; // next to it: one run of two cells
+    g.at(3, 12).light = 2;
     g.at(1010, 1010).backTile = 7; // the last cell of the grid counts too
     g.at(700, 0).door = 1;
     ASSERT_TRUE(h.record(g.cells.get(), note("Block", 3, 9)));
     ASSERT_EQ(h.entries().size(), 1u);
     const EditHistory::Entry& e = h.entries().front();
-    EXPECT_EQ(e.columns, (std::vector<uint16_t>{3, 700, 1010}));
+    EXPECT_EQ(e.columns(), (std::vector<uint16_t>{3, 700, 1010}));
     EXPECT_EQ(e.note.tool, "Block");
-    EXPECT_EQ(e.before[9].light, 1);                                  // column 3, row 9
-    EXPECT_EQ(e.before[kGridSize].door, 0);                           // column 700
-    EXPECT_EQ(e.before[2 * kGridSize + 1010].backTile, 0);            // column 1010
+    ASSERT_EQ(e.runs.size(), 4u);
+    const std::vector<std::array<int, 3>> runs{{3, 9, 2}, {3, 12, 1}, {700, 0, 1}, {1010, 1010, 1}};
+    for (size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ((std::array<int, 3>{e.runs[i].col, e.runs[i].row, e.runs[i].length}), runs[i]);
+    ASSERT_EQ(e.cells(), 5u);
+    EXPECT_EQ(e.before[0].light, 1); // column 3, row 9 as it was
+    EXPECT_EQ(e.before[1].light, 0);
+    EXPECT_EQ(e.before[3].door, 0);
     EXPECT_EQ(h.bytesUsed(), e.bytes());
+    EXPECT_LT(e.bytes(), 256u) << "five cells, not three columns";
     EXPECT_GE(changes, 2);
 
     EXPECT_FALSE(h.record(g.cells.get(), note("Area"))) << "compared with the newest state";
@@ -87,34 +96,37 @@ TEST(EditHistory, BudgetDropsOldestEntriesFirst) {
     Grid g;
     EditHistory h;
     h.reset(g.cells.get());
-    const size_t oneColumn = EditHistory::kColumnBytes + sizeof(uint16_t);
-    h.setBudget(3 * oneColumn);
+    g.at(0, 0).light = 1;
+    h.record(g.cells.get(), note("Light Effect", 0, 0));
+    const size_t oneCell = h.bytesUsed();
+    h.reset(g.cells.get());
+    h.setBudget(3 * oneCell);
     for (int x = 0; x < 3; ++x) {
-        g.at(x, 0).light = 1;
+        g.at(x, 0).light = 2;
         h.record(g.cells.get(), note("Light Effect", x, 0));
     }
     ASSERT_EQ(h.entries().size(), 3u);
-    g.at(10, 0).light = 1;
-    g.at(11, 0).light = 1; // a two-column entry pushes out the two oldest
+    for (int y = 0; y < 6; ++y) g.at(10, y * 2).light = 1; // a bigger entry pushes out the oldest
     h.record(g.cells.get(), note("Area"));
-    ASSERT_EQ(h.entries().size(), 2u);
-    EXPECT_EQ(h.entries().front().serial, 3u);
+    ASSERT_LT(h.entries().size(), 4u);
+    EXPECT_EQ(h.entries().back().note.tool, "Area");
     EXPECT_LE(h.bytesUsed(), h.budget());
-    EXPECT_EQ(h.find(1), nullptr);
-    EXPECT_FALSE(h.restoreAfter(1, g.cells.get()));
     // The newest dropped entry becomes the first row: its state stays reachable.
-    EXPECT_EQ(h.baseSerial(), 2u);
-    EXPECT_EQ(h.noteOf(2)->col, 1);
+    const uint64_t base = h.baseSerial();
+    ASSERT_TRUE(base == 2 || base == 3 || base == 4);
+    EXPECT_EQ(h.entries().front().serial, base + 1);
+    EXPECT_EQ(h.find(base), nullptr);
+    EXPECT_FALSE(h.restoreAfter(base - 1, g.cells.get()));
+    EXPECT_EQ(h.noteOf(base)->col, int(base) - 2);
     Grid back;
     std::memcpy(static_cast<void*>(back.cells.get()), g.cells.get(), kGridBytes);
-    ASSERT_TRUE(h.restoreAfter(2, back.cells.get()));
-    EXPECT_EQ(back.at(1, 0).light, 1);
-    EXPECT_EQ(back.at(2, 0).light, 0);
+    ASSERT_TRUE(h.restoreAfter(base, back.cells.get()));
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(back.at(x, 0).light, x <= int(base) - 2 ? 2 : x == 0 ? 1 : 0) << x;
     EXPECT_EQ(back.at(10, 0).light, 0);
 
     int changes = 0;
     h.changed = [&] { ++changes; };
-    h.setBudget(oneColumn); // lowering the budget drops at once
+    h.setBudget(oneCell); // lowering the budget drops at once
     EXPECT_TRUE(h.entries().empty());
     EXPECT_EQ(h.bytesUsed(), 0u);
     EXPECT_EQ(changes, 1);

@@ -23,6 +23,7 @@
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -353,12 +354,12 @@ private:
         model_.undo = copy.state; // Ctrl+Z after a restore changes nothing
     }
 
+    // A budget of a few entries' memory, so that the oldest go.
     void budget() {
         const bool small = chance(70);
-        const size_t columns = 2 + size_t(pick(12));
-        log_ << "history budget " << (small ? std::to_string(columns) + " columns" : "default") << '\n';
-        h_.setBudget(small ? columns * (EditHistory::kColumnBytes + sizeof(uint16_t))
-                           : EditHistory::kDefaultBudget);
+        const size_t bytes = small ? size_t(200 + pick(3000)) : EditHistory::kDefaultBudget;
+        log_ << "history budget " << bytes << '\n';
+        h_.setBudget(bytes);
     }
 
     EditorSession& s_;
@@ -378,6 +379,9 @@ long EnvNumber(const char* name, long fallback) {
 } // namespace
 
 TEST(SessionStateMachine, RandomSessionsKeepEveryPromise) {
+    // Thousands of durable saves: in memory where the machine offers it, so
+    // the run waits for no disk.
+    if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
     test::TempDir dir;
     test::RecordingHost host;
     EditorSession session(host);
