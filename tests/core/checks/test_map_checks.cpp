@@ -153,7 +153,7 @@ public:
 
 } // namespace
 
-// Each as the specification of the tool has it, and each flagged once.
+// What each tool writes by design, each of which the check used to flag.
 TEST(MapChecks, WhatTheToolsWriteChecksClean) {
     struct Case {
         const char* what;
