@@ -45,7 +45,10 @@ int RunPack(const std::vector<std::string>& arguments) {
         return 2;
     }
     int count = 0;
-    if (FileResult r = PackLibraryPictures(args.positional[0], args.value("-o"), colours, count); !r) {
+    std::vector<std::string> warnings;
+    const FileResult r = PackLibraryPictures(args.positional[0], args.value("-o"), colours, count, warnings);
+    for (const std::string& warning : warnings) std::cerr << warning << "\n";
+    if (!r) {
         std::cerr << r.reason << "\n";
         return 1;
     }

@@ -3,6 +3,7 @@
 // and edit scripts that drive the editor without a window.
 
 #include "check_command.h"
+#include "cli_args.h"
 #include "convert_old.h"
 #include "library_pictures_command.h"
 #include "map_export_command.h"
@@ -10,22 +11,47 @@
 #include "script_run_command.h"
 #include "tmx_export_command.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-void usage() {
-    std::cerr << "usage:\n"
-                 "  mapedit-cli info FILE.map\n"
-                 "  mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json]\n"
-                 "  mapedit-cli convert-old FILE...\n"
-                 "  mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR]\n"
-                 "  mapedit-cli export-tmx FILE.map -o OUT.tmx [-C LIBDIR]\n"
-                 "  mapedit-cli pictures LIB.orb -o DIR [--from A --to B]\n"
-                 "  mapedit-cli pack DIR -o LIB.orb [--colours 256|65536]\n"
-                 "  mapedit-cli run [-C DIR] SCRIPT|-\n";
+struct CommandUsage {
+    const char* name;
+    const char* usage;
+};
+
+constexpr CommandUsage kCommands[] = {
+    {"info", "mapedit-cli info FILE.map"},
+    {"check", "mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json]"},
+    {"convert-old", "mapedit-cli convert-old FILE..."},
+    {"export", "mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR]"},
+    {"export-tmx", "mapedit-cli export-tmx FILE.map -o OUT.tmx [-C LIBDIR]"},
+    {"pictures", "mapedit-cli pictures LIB.orb -o DIR [--from A --to B]"},
+    {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536]"},
+    {"run", "mapedit-cli run [-C DIR] SCRIPT|-"},
+};
+
+void usage(std::ostream& out) {
+    out << "usage:\n";
+    for (const CommandUsage& c : kCommands) out << "  " << c.usage << "\n";
+}
+
+bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+const CommandUsage* findCommand(const std::string& name) {
+    for (const CommandUsage& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+// A command that takes files and no options: false when an option is given.
+bool filesOnly(const std::vector<std::string>& args, const CommandUsage& command) {
+    if (mapedit::cli::ParseArgs(args, {}).ok) return true;
+    std::cerr << "usage: " << command.usage << "\n";
+    return false;
 }
 
 } // namespace
@@ -33,20 +59,42 @@ void usage() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        usage();
+        usage(std::cerr);
         return 2;
+    }
+    if (isHelp(args[0])) {
+        usage(std::cout);
+        return 0;
     }
     const std::string command = args[0];
     args.erase(args.begin());
+    const CommandUsage* known = findCommand(command);
+    if (!known) {
+        std::cerr << "mapedit-cli: unknown command: " << command << "\n";
+        usage(std::cerr);
+        return 2;
+    }
+    // Asked anywhere among a command's arguments, --help only answers: it is
+    // never taken for a file to read or write.
+    if (std::any_of(args.begin(), args.end(), isHelp)) {
+        std::cout << "usage: " << known->usage << "\n";
+        return 0;
+    }
     using namespace mapedit::cli;
-    if (command == "info" && args.size() == 1) return RunInfo(args[0], std::cout, std::cerr);
+    if (command == "info") {
+        if (!filesOnly(args, *known)) return 2;
+        if (args.size() == 1) return RunInfo(args[0], std::cout, std::cerr);
+    }
     if (command == "check") return RunCheck(args);
-    if (command == "convert-old" && !args.empty()) return RunConvertOld(args, std::cout, std::cerr);
+    if (command == "convert-old") {
+        if (!filesOnly(args, *known)) return 2;
+        if (!args.empty()) return RunConvertOld(args, std::cout, std::cerr);
+    }
     if (command == "export") return RunExport(args);
     if (command == "export-tmx") return RunExportTmx(args);
     if (command == "pictures") return RunPictures(args);
     if (command == "pack") return RunPack(args);
     if (command == "run") return RunScript(argc, argv, args);
-    usage();
+    std::cerr << "usage: " << known->usage << "\n";
     return 2;
 }

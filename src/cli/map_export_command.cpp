@@ -3,12 +3,15 @@
 #include "cli_args.h"
 
 #include "core/images/library_set.h"
+#include "core/map/file_io.h"
 #include "core/map/map_file_cells.h"
 #include "core/segments/segment_world.h"
 #include "render/overview_export.h"
 
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace mapedit::cli {
 namespace {
@@ -35,9 +38,12 @@ int RunExport(const std::vector<std::string>& arguments) {
     // editor's grids.
     std::unique_ptr<CellSource> cells;
     FileResult loaded;
+    std::vector<std::string> inputs{input};
     if (isProject(input)) {
         auto world = std::make_unique<SegmentWorld>();
         loaded = world->open(input);
+        for (int row = 0; loaded && row < world->segmentRows(); ++row)
+            for (int col = 0; col < world->segmentCols(); ++col) inputs.push_back(world->segmentPath(col, row));
         cells = std::move(world);
     } else {
         auto map = std::make_unique<MapFileCells>();
@@ -50,6 +56,11 @@ int RunExport(const std::vector<std::string>& arguments) {
     }
     LibrarySet libraries;
     for (const std::string& warning : libraries.openAll(LibraryFolder(args))) std::cerr << warning << "\n";
+    for (const std::string& library : libraries.files()) inputs.push_back(library);
+    if (FileResult apart = CheckOutputIsNoInput(output, inputs); !apart) {
+        std::cerr << apart.reason << "\n";
+        return 1;
+    }
     FileResult saved = ExportOverview(*cells, libraries, output);
     if (!saved) {
         std::cerr << saved.reason << "\n";

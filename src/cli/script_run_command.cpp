@@ -10,12 +10,21 @@
 #include <iostream>
 
 namespace mapedit::cli {
+namespace {
+
+constexpr char kUsage[] = "usage: mapedit-cli run [-C DIR] SCRIPT|-\n";
+
+} // namespace
 
 int RunScript(int argc, char** argv, const std::vector<std::string>& args) {
     std::string folder, script;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-C" && i + 1 < args.size()) {
             folder = args[++i];
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            if (args[i] != "-C") std::cerr << "run: unknown option: " << args[i] << "\n";
+            std::cerr << kUsage;
+            return 2;
         } else if (script.empty()) {
             script = args[i];
         } else {
@@ -24,7 +33,7 @@ int RunScript(int argc, char** argv, const std::vector<std::string>& args) {
         }
     }
     if (script.empty()) {
-        std::cerr << "usage: mapedit-cli run [-C DIR] SCRIPT|-\n";
+        std::cerr << kUsage;
         return 2;
     }
     // The script is named relative to where we started, before -C applies.

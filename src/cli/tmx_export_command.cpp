@@ -3,6 +3,7 @@
 #include "cli_args.h"
 
 #include "core/images/library_set.h"
+#include "core/map/file_io.h"
 #include "core/map/map_file_cells.h"
 #include "render/tmx_export.h"
 
@@ -23,6 +24,12 @@ int RunExportTmx(const std::vector<std::string>& arguments) {
     }
     LibrarySet libraries;
     for (const std::string& warning : libraries.openAll(LibraryFolder(args))) std::cerr << warning << "\n";
+    std::vector<std::string> inputs = libraries.files();
+    inputs.push_back(args.positional[0]);
+    if (FileResult apart = CheckOutputIsNoInput(args.value("-o"), inputs); !apart) {
+        std::cerr << apart.reason << "\n";
+        return 1;
+    }
     if (FileResult written = ExportTmx(cells, libraries, args.value("-o")); !written) {
         std::cerr << written.reason << "\n";
         return 1;

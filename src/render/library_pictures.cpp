@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <vector>
 
 namespace mapedit {
 namespace {
@@ -48,6 +51,28 @@ OrbPicture fromImage(const QImage& read) {
     return p;
 }
 
+// The library format keeps a picture's rows without their padding to 4
+// bytes, so the top rows of a picture whose row is not a multiple of 4 bytes
+// read back black in part: one line per such picture, then their number.
+void warnLostPixels(const QDir& in, const std::map<int, QString>& files, const std::vector<OrbPicture>& pictures,
+                    OrbFormat format, const std::vector<uint32_t>& palette, const std::string& orbPath,
+                    std::vector<std::string>& warnings) {
+    int losing = 0;
+    for (const auto& [n, name] : files) {
+        const OrbPicture& p = pictures[size_t(n)];
+        const int lost = OrbLostPixels(p, format, palette);
+        if (lost == 0) continue;
+        ++losing;
+        warnings.push_back(in.filePath(name).toStdString() + ": " + std::to_string(lost) + " pixel" +
+                           (lost == 1 ? "" : "s") + " of the top rows will be lost (rows of " +
+                           std::to_string(p.width) + " pixels are not a multiple of 4 bytes at " +
+                           (format == OrbFormat::Palette8 ? "256" : "65536") + " colours)");
+    }
+    if (losing > 0)
+        warnings.push_back(std::to_string(losing) + " picture" + (losing == 1 ? "" : "s") + " will lose pixels in " +
+                           orbPath);
+}
+
 } // namespace
 
 FileResult WriteLibraryPictures(const std::string& orbPath, const std::string& dir, PictureRange range,
@@ -59,9 +84,11 @@ FileResult WriteLibraryPictures(const std::string& orbPath, const std::string& d
     library.initialize();
     if (library.imageLibType() != ImageLibType::Orb)
         return FileResult::failure(orbPath + ": only .orb libraries can be taken apart");
-    const int total = library.imageCount();
-    if (total > 0 && library.offsetCount() == 0)
+    if (library.imageCount() > 0 && library.offsetCount() == 0)
         return FileResult::failure(orbPath + ": its index file " + OrbIndexPath(orbPath) + " is missing or empty");
+    // The header's count is only a claim; as in the editor's reader, a
+    // picture exists only where the index gives its position.
+    const int total = int(std::min<int64_t>(std::max(library.imageCount(), 0), int64_t(library.offsetCount())));
     const int last = range.to < 0 ? total - 1 : range.to;
     if (range.from < 0 || last >= total || range.from > last + 1)
         return FileResult::failure(orbPath + ": pictures " + std::to_string(range.from) + " to " +
@@ -75,13 +102,20 @@ FileResult WriteLibraryPictures(const std::string& orbPath, const std::string& d
     index.count = total;
     if (library.pixelDepth() == 8) index.palette.assign(library.palette().begin(), library.palette().end());
     const QDir out(QString::fromStdString(dir));
+    auto pictureName = [&](int n) { return out.filePath(QStringLiteral("%1.png").arg(n, 5, 10, QLatin1Char('0'))); };
+    // Nothing is written while any file it would write is the library itself.
+    const std::vector<std::string> inputs{orbPath, library.indexFileName()};
+    const std::string indexPath = out.filePath(kPictureIndexName).toStdString();
+    if (FileResult apart = CheckOutputIsNoInput(indexPath, inputs); !apart) return apart;
+    for (int n = range.from; n <= last; ++n)
+        if (FileResult apart = CheckOutputIsNoInput(pictureName(n).toStdString(), inputs); !apart) return apart;
     for (int n = range.from; n <= last; ++n) {
         PictureEntry entry;
         library.pictureOffsets(n, entry.xOffset, entry.yOffset);
         if (const DecodedImage* p = library.getImage(n)) {
             entry.width = p->width, entry.height = p->height;
             if (p->width > 0 && p->height > 0) {
-                const QString name = out.filePath(QStringLiteral("%1.png").arg(n, 5, 10, QLatin1Char('0')));
+                const QString name = pictureName(n);
                 if (!toImage(*p).save(name, "PNG"))
                     return FileResult::failure(name.toStdString() + ": cannot write the picture");
                 ++count;
@@ -91,14 +125,16 @@ FileResult WriteLibraryPictures(const std::string& orbPath, const std::string& d
         index.pictures[n] = entry;
     }
     const std::string text = FormatPictureIndex(index);
-    return ReplaceFile(out.filePath(kPictureIndexName).toStdString(), text.data(), text.size());
+    return ReplaceFile(indexPath, text.data(), text.size());
 }
 
-FileResult PackLibraryPictures(const std::string& dir, const std::string& orbPath, int colours, int& count) {
+FileResult PackLibraryPictures(const std::string& dir, const std::string& orbPath, int colours, int& count,
+                               std::vector<std::string>& warnings) {
     count = 0;
     const QDir in(QString::fromStdString(dir));
     if (!in.exists()) return FileResult::failure(dir + ": no such folder");
     PictureIndex index;
+    std::vector<std::string> inputs;
     QFile indexFile(in.filePath(kPictureIndexName));
     if (indexFile.exists()) {
         if (!indexFile.open(QIODevice::ReadOnly))
@@ -106,6 +142,7 @@ FileResult PackLibraryPictures(const std::string& dir, const std::string& orbPat
         std::string error;
         if (!ParsePictureIndex(indexFile.readAll().toStdString(), index, error))
             return FileResult::failure(indexFile.fileName().toStdString() + ": " + error);
+        inputs.push_back(indexFile.fileName().toStdString());
     }
     if (colours == 0) colours = index.colours == 256 ? 256 : 65536;
 
@@ -121,7 +158,10 @@ FileResult PackLibraryPictures(const std::string& dir, const std::string& orbPat
             return FileResult::failure(in.filePath(name).toStdString() + ": picture " + std::to_string(n) +
                                        " has two files");
         files[n] = name;
+        inputs.push_back(in.filePath(name).toStdString());
     }
+    for (const std::string& output : {orbPath, OrbIndexPath(orbPath)})
+        if (FileResult apart = CheckOutputIsNoInput(output, inputs); !apart) return apart;
     int total = index.count;
     if (!files.empty()) total = std::max(total, files.rbegin()->first + 1);
     if (!index.pictures.empty()) total = std::max(total, index.pictures.rbegin()->first + 1);
@@ -141,7 +181,10 @@ FileResult PackLibraryPictures(const std::string& dir, const std::string& orbPat
         pictures[size_t(n)].yOffset = entry.yOffset;
     }
     const OrbFormat format = colours == 256 ? OrbFormat::Palette8 : OrbFormat::Rgb565;
-    return WriteOrbLibrary(orbPath, pictures, format, format == OrbFormat::Palette8 ? index.palette : std::vector<uint32_t>{});
+    std::vector<uint32_t> palette;
+    if (format == OrbFormat::Palette8) palette = index.palette.empty() ? BuildOrbPalette(pictures) : index.palette;
+    warnLostPixels(in, files, pictures, format, palette, orbPath, warnings);
+    return WriteOrbLibrary(orbPath, pictures, format, palette);
 }
 
 } // namespace mapedit

@@ -3,17 +3,20 @@
 // pictures can be changed in ordinary image editors.
 //
 // WriteLibraryPictures writes picture N as NNNNN.png (opaque, colours exactly
-// as decoded) plus index.txt (picture_index.h). PackLibraryPictures builds a
+// as decoded) plus index.txt (picture_index.h), for the pictures whose
+// positions the library's index holds. PackLibraryPictures builds a
 // .orb with its .ORX from such a folder: files named by picture number (any
 // number of digits) ".png"; numbers without a file become empty pictures.
 // Pixels whose alpha is below half become black, the colour the editor draws
 // as transparent. 65536 colours store RGB565; 256 colours quantise to the
 // palette of index.txt when it has one (so a library taken apart and packed
 // again keeps every pixel), else to a palette built from the pictures.
+// Neither writes over a file it reads.
 
 #include "core/map/file_result.h"
 
 #include <string>
+#include <vector>
 
 namespace mapedit {
 
@@ -27,6 +30,9 @@ FileResult WriteLibraryPictures(const std::string& orbPath, const std::string& d
                                 int& count);
 
 // colours: 256 or 65536, or 0 for what index.txt says (65536 without one).
-FileResult PackLibraryPictures(const std::string& dir, const std::string& orbPath, int colours, int& count);
+// `warnings` receives a line per picture whose pixels the library format
+// cannot keep whole, and then a line counting them.
+FileResult PackLibraryPictures(const std::string& dir, const std::string& orbPath, int colours, int& count,
+                               std::vector<std::string>& warnings);
 
 } // namespace mapedit

@@ -1,6 +1,7 @@
 #include "render/tmx_export.h"
 
 #include "core/map/map_grid.h"
+#include "render/tmx_export_record.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,12 @@ namespace {
 
 constexpr int kTileWidth = 48;
 constexpr int kTileHeight = 32;
+// The TMX format the files follow, and the Tiled release that writes it
+// (some readers insist on knowing which).
+constexpr char kTmxVersion[] = "1.8";
+constexpr char kTiledVersion[] = "1.8.2";
+// The tile layers' ids; the cell object layer's comes after them.
+constexpr int kCellLayerId = 4;
 
 enum class Layer { Background, Middle, Objects };
 
@@ -62,13 +69,17 @@ public:
     FileResult run();
 
 private:
+    using CellProperties = std::vector<std::pair<const char*, QString>>;
     PictureRef picture(Layer layer, ImageLibrary* library, int index, const std::string& baseName, bool keyed,
                        bool anchorAtTop);
     void collect();
     FileResult writeTilesets();
     FileResult writeMap();
-    void writeTileLayer(QXmlStreamWriter& xml, const char* name, const std::vector<PictureRef>& refs);
+    void writeTileLayer(QXmlStreamWriter& xml, int id, const char* name, const std::vector<PictureRef>& refs);
+    CellProperties cellProperties(int x, int y) const;
+    int cellObjectCount() const;
     void writeCellObjects(QXmlStreamWriter& xml);
+    std::set<std::string> plannedFiles() const;
     int canonicalLibraryNumber(const ImageLibrary* library) const;
 
     CellSource& cells_;
@@ -178,7 +189,8 @@ FileResult TmxWriter::writeTilesets() {
         xml.setAutoFormatting(true);
         xml.writeStartDocument();
         xml.writeStartElement("tileset");
-        xml.writeAttribute("version", "1.8");
+        xml.writeAttribute("version", kTmxVersion);
+        xml.writeAttribute("tiledversion", kTiledVersion);
         xml.writeAttribute("name", name);
         xml.writeAttribute("tilewidth", QString::number(largest.width()));
         xml.writeAttribute("tileheight", QString::number(largest.height()));
@@ -213,9 +225,10 @@ FileResult TmxWriter::writeTilesets() {
     return FileResult::success();
 }
 
-void TmxWriter::writeTileLayer(QXmlStreamWriter& xml, const char* name, const std::vector<PictureRef>& refs) {
+void TmxWriter::writeTileLayer(QXmlStreamWriter& xml, int id, const char* name, const std::vector<PictureRef>& refs) {
     const int w = cells_.width(), h = cells_.height();
     xml.writeStartElement("layer");
+    xml.writeAttribute("id", QString::number(id));
     xml.writeAttribute("name", name);
     xml.writeAttribute("width", QString::number(w));
     xml.writeAttribute("height", QString::number(h));
@@ -238,45 +251,60 @@ void TmxWriter::writeTileLayer(QXmlStreamWriter& xml, const char* name, const st
     xml.writeEndElement();
 }
 
+// What the tile layers cannot show of a cell; nothing when they show it all.
+TmxWriter::CellProperties TmxWriter::cellProperties(int x, int y) const {
+    CellProperties props;
+    const MapCell* c = cells_.cell(x, y);
+    if (!c) return props;
+    const int w = cells_.width();
+    auto add = [&](const char* key, int value) { props.emplace_back(key, QString::number(value)); };
+    const size_t i = size_t(y) * size_t(w) + size_t(x);
+    // The background layer shows the even cell's tile for all four
+    // cells of its block; any other stored value is kept here.
+    const MapCell* anchor = cells_.cell(x & ~1, y & ~1);
+    const bool backShown = back_[size_t(y & ~1) * size_t(w) + size_t(x & ~1)].tileset >= 0;
+    const int backIndex = c->backTile & kIndexMask;
+    if (backIndex != 0 && (!backShown || !anchor || (anchor->backTile & kIndexMask) != backIndex))
+        add("backTile", backIndex);
+    if (backIndex == 0 && backShown) add("backTile", 0);
+    if (c->backTile & kMarkBit) add("backgroundMark", 1);
+    if (c->middleTile != 0 && middle_[i].tileset < 0) add("middleTile", c->middleTile);
+    const int frontIndex = c->frontObject & kIndexMask;
+    const bool objectShown = objects_[i].tileset >= 0;
+    if (frontIndex != 0 && !objectShown) add("frontObject", frontIndex);
+    if ((frontIndex != 0 || c->objectLibrary != 0) &&
+        (!objectShown || canonicalLibraryNumber(tilesets_[size_t(objects_[i].tileset)].library) !=
+                             int(c->objectLibrary)))
+        add("objectLibrary", c->objectLibrary);
+    if (c->frontObject & kMarkBit) add("frontMark", 1);
+    if (c->door & 0x7F) add("door", c->door & 0x7F);
+    if (c->door & 0x80) add("doorCore", 1);
+    if (c->doorOffset) add("doorOffset", c->doorOffset);
+    if (c->aniFrame & 0x7F) add("aniFrames", c->aniFrame & 0x7F);
+    if (c->aniFrame & 0x80) add("alpha", 1);
+    if (c->aniTick) add("aniTick", c->aniTick);
+    if (c->light) add("light", c->light);
+    return props;
+}
+
+// The objects of the "cells" layer, numbered from 1 in this order.
+int TmxWriter::cellObjectCount() const {
+    int count = 0;
+    for (int y = 0; y < cells_.height(); ++y)
+        for (int x = 0; x < cells_.width(); ++x) count += !cellProperties(x, y).empty();
+    return count;
+}
+
 void TmxWriter::writeCellObjects(QXmlStreamWriter& xml) {
     const int w = cells_.width(), h = cells_.height();
     xml.writeStartElement("objectgroup");
-    xml.writeAttribute("id", "4");
+    xml.writeAttribute("id", QString::number(kCellLayerId));
     xml.writeAttribute("name", "cells");
     xml.writeAttribute("visible", "0");
     int nextId = 1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const MapCell* c = cells_.cell(x, y);
-            if (!c) continue;
-            std::vector<std::pair<const char*, QString>> props;
-            auto add = [&](const char* key, int value) { props.emplace_back(key, QString::number(value)); };
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            // The background layer shows the even cell's tile for all four
-            // cells of its block; any other stored value is kept here.
-            const MapCell* anchor = cells_.cell(x & ~1, y & ~1);
-            const bool backShown = back_[size_t(y & ~1) * size_t(w) + size_t(x & ~1)].tileset >= 0;
-            const int backIndex = c->backTile & kIndexMask;
-            if (backIndex != 0 && (!backShown || !anchor || (anchor->backTile & kIndexMask) != backIndex))
-                add("backTile", backIndex);
-            if (backIndex == 0 && backShown) add("backTile", 0);
-            if (c->backTile & kMarkBit) add("backgroundMark", 1);
-            if (c->middleTile != 0 && middle_[i].tileset < 0) add("middleTile", c->middleTile);
-            const int frontIndex = c->frontObject & kIndexMask;
-            const bool objectShown = objects_[i].tileset >= 0;
-            if (frontIndex != 0 && !objectShown) add("frontObject", frontIndex);
-            if ((frontIndex != 0 || c->objectLibrary != 0) &&
-                (!objectShown || canonicalLibraryNumber(tilesets_[size_t(objects_[i].tileset)].library) !=
-                                     int(c->objectLibrary)))
-                add("objectLibrary", c->objectLibrary);
-            if (c->frontObject & kMarkBit) add("frontMark", 1);
-            if (c->door & 0x7F) add("door", c->door & 0x7F);
-            if (c->door & 0x80) add("doorCore", 1);
-            if (c->doorOffset) add("doorOffset", c->doorOffset);
-            if (c->aniFrame & 0x7F) add("aniFrames", c->aniFrame & 0x7F);
-            if (c->aniFrame & 0x80) add("alpha", 1);
-            if (c->aniTick) add("aniTick", c->aniTick);
-            if (c->light) add("light", c->light);
+            const CellProperties props = cellProperties(x, y);
             if (props.empty()) continue;
             xml.writeStartElement("object");
             xml.writeAttribute("id", QString::number(nextId++));
@@ -308,7 +336,8 @@ FileResult TmxWriter::writeMap() {
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement("map");
-    xml.writeAttribute("version", "1.8");
+    xml.writeAttribute("version", kTmxVersion);
+    xml.writeAttribute("tiledversion", kTiledVersion);
     xml.writeAttribute("orientation", "orthogonal");
     xml.writeAttribute("renderorder", "right-down");
     xml.writeAttribute("width", QString::number(cells_.width()));
@@ -317,16 +346,17 @@ FileResult TmxWriter::writeMap() {
     xml.writeAttribute("tileheight", QString::number(kTileHeight));
     xml.writeAttribute("infinite", "0");
     xml.writeAttribute("backgroundcolor", "#ffffff");
-    xml.writeAttribute("nextlayerid", "5");
-    xml.writeAttribute("nextobjectid", "1");
+    xml.writeAttribute("nextlayerid", QString::number(kCellLayerId + 1));
+    // Tiled gives the next object it adds this id, so it must follow the last one.
+    xml.writeAttribute("nextobjectid", QString::number(cellObjectCount() + 1));
     for (const Tileset& t : tilesets_) {
         xml.writeEmptyElement("tileset");
         xml.writeAttribute("firstgid", QString::number(t.firstGid));
         xml.writeAttribute("source", QString::fromStdString(folderName_ + "/" + t.name + ".tsx"));
     }
-    writeTileLayer(xml, "background", back_);
-    writeTileLayer(xml, "middle", middle_);
-    writeTileLayer(xml, "objects", objects_);
+    writeTileLayer(xml, 1, "background", back_);
+    writeTileLayer(xml, 2, "middle", middle_);
+    writeTileLayer(xml, 3, "objects", objects_);
     writeCellObjects(xml);
     xml.writeEndElement();
     xml.writeEndDocument();
@@ -335,10 +365,30 @@ FileResult TmxWriter::writeMap() {
     return FileResult::success();
 }
 
+// The files writeTilesets() writes, relative to the tileset folder.
+std::set<std::string> TmxWriter::plannedFiles() const {
+    std::set<std::string> files;
+    for (const Tileset& t : tilesets_) {
+        files.insert(t.name + ".tsx");
+        for (const auto& [id, size] : t.tiles) files.insert(t.name + "/" + std::to_string(id) + ".png");
+    }
+    return files;
+}
+
+// The tileset folder ends up holding what this export wrote and whatever
+// else someone put there, but nothing an earlier export wrote that this one
+// did not. The record names old and new files until the old ones are gone,
+// so an export cut short leaves none unrecorded.
 FileResult TmxWriter::run() {
     collect();
+    const std::set<std::string> planned = plannedFiles();
+    std::set<std::string> recorded = ReadTmxExportRecord(folder_);
+    recorded.insert(planned.begin(), planned.end());
+    if (FileResult r = WriteTmxExportRecord(folder_, recorded); !r) return r;
     if (FileResult r = writeTilesets(); !r) return r;
-    return writeMap();
+    if (FileResult r = writeMap(); !r) return r;
+    RemoveFormerExportFiles(folder_, recorded, planned);
+    return WriteTmxExportRecord(folder_, planned);
 }
 
 } // namespace

@@ -35,6 +35,19 @@ export_ world.mp -o holes.png
 expect_eq "missing segment" 0 "$STATUS"
 expect_eq "the missing block differs" "720x320 720x320" "$("$DIFF" "$WORK/holes.png" "$WORK/demo.png" | cut -d' ' -f1-2)"
 
+# The output is never one of the files read: the map, a segment of the
+# project, a library; through a link or a second name as well.
+cp "$WORK/demo.map" "$WORK/keep.map" && ln -s demo.map "$WORK/link.map"
+for case in "demo.map demo.map" "demo.map link.map" "world.mp W100100.sem" "demo.map Tiles.orb" "demo.map Tiles.ORX"; do
+    set -- $case
+    cp "$WORK/$2" "$WORK/before" 2>/dev/null || cp "$WORK/$(readlink "$WORK/$2")" "$WORK/before"
+    export_ "$1" -o "$2"
+    case "$2" in link.map) input=demo.map ;; *.sem) input="./$2" ;; *) input="$2" ;; esac
+    expect_eq "$case" "1 $2: the output is the same file as the input $input; choose another output" "$STATUS $ERR"
+    cmp -s "$WORK/before" "$WORK/$2" || fail "$case: the input was written over"
+done
+cmp -s "$WORK/keep.map" "$WORK/demo.map" || fail "the map was written over"
+
 # Errors name the file; usage errors exit 2.
 export_ none.map
 expect_eq "missing map" "1 No such file: none.map" "$STATUS $ERR"

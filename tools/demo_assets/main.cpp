@@ -5,7 +5,7 @@
 // never looks complete). With --map FILE W H it also writes a demo map, with
 // --world PROJECT.mp C R a demo segment project of C x R segments (paths
 // relative to DIR).
-// mapedit-demo-assets --version: prints kDemoPackVersion.
+// mapedit-demo-assets --version: prints kDemoPackVersion; --help: the usage.
 
 #include "art.h"
 #include "demo_map.h"
@@ -36,15 +36,25 @@ bool writeVersion(const QString& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--version") {
+    const char* usage = "usage: %s DIR [--map FILE W H | --world PROJECT.mp COLS ROWS]\n"
+                        "       %s --version\n";
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+        std::printf(usage, argv[0], argv[0]);
+        return 0;
+    }
+    if (argc == 2 && first == "--version") {
         std::printf("%d\n", demo::kDemoPackVersion);
         return 0;
     }
     const bool map = argc == 6 && std::string(argv[2]) == "--map";
     const bool world = argc == 6 && std::string(argv[2]) == "--world";
     const int a = map || world ? std::atoi(argv[4]) : 0, b = map || world ? std::atoi(argv[5]) : 0;
-    if ((argc != 2 && !map && !world) || ((map || world) && (a <= 0 || b <= 0))) {
-        std::fprintf(stderr, "usage: %s DIR [--map FILE W H | --world PROJECT.mp COLS ROWS]\n", argv[0]);
+    // An option where the folder goes is a mistake, not a folder to fill.
+    const bool option = first.size() > 1 && first[0] == '-';
+    if (option || (argc != 2 && !map && !world) || ((map || world) && (a <= 0 || b <= 0))) {
+        if (option && first != "--help" && first != "-h") std::fprintf(stderr, "%s: unknown option %s\n", argv[0], argv[1]);
+        std::fprintf(stderr, usage, argv[0], argv[0]);
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);

@@ -74,7 +74,7 @@ private:
     // The header's width and height (bytes missing from a short file count
     // as zero), noted in the report; returns them as "W x H".
     std::string readHeaderSize(const std::vector<unsigned char>& bytes, int& w, int& hgt);
-    void checkBigTileBlock(const FileCells& cells, int bx, int by);
+    void checkLibrary7(const MapCell& c, int x, int y);
     void checkObject(const MapCell& c, int x, int y, bool segment);
 
     LibrarySet& libs_;
@@ -83,7 +83,7 @@ private:
 
 std::string Checker::readHeaderSize(const std::vector<unsigned char>& bytes, int& w, int& hgt) {
     unsigned char h[kMapHeaderSize] = {};
-    std::memcpy(h, bytes.data(), std::min(bytes.size(), kMapHeaderSize));
+    if (!bytes.empty()) std::memcpy(h, bytes.data(), std::min(bytes.size(), kMapHeaderSize)); // an empty file has no data
     w = h[0] | h[1] << 8, hgt = h[2] | h[3] << 8;
     report_.width = w, report_.height = hgt;
     return std::to_string(w) + " x " + std::to_string(hgt);
@@ -147,32 +147,31 @@ bool Checker::readSegment(const std::vector<unsigned char>& bytes, FileCells& ce
     return true;
 }
 
-void Checker::checkBigTileBlock(const FileCells& cells, int bx, int by) {
-    int images[4];
-    int n = 0;
-    for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx)
-            if (bx + dx < cells.width && by + dy < cells.height)
-                images[n++] = (cells.at(bx + dx, by + dy).backTile & kIndexMask) - 1;
-    if (std::all_of(images, images + n, [&](int i) { return i == images[0]; })) return;
-    if (images[0] < 0) {
-        const int shown = *std::max_element(images, images + n);
-        add(FindingKind::BigTileAtOddCell, bx, by,
-            "big tile " + std::to_string(shown) + " lies at an odd cell of this 2 x 2 block and is never drawn");
-        return;
-    }
-    std::string list;
-    for (int i = 0; i < n; ++i) list += (i ? " " : "") + std::to_string(images[i]);
-    add(FindingKind::BigTileCellsDisagree, bx, by, "the cells of the big tile's 2 x 2 block disagree: " + list);
+// What the map's save does to a cell of library 7, in its own words.
+void Checker::checkLibrary7(const MapCell& c, int x, int y) {
+    MapCell saved = c;
+    ConvertLibrary7Cell(saved);
+    const int before = (c.frontObject & kIndexMask) - 1, after = (saved.frontObject & kIndexMask) - 1;
+    std::string what;
+    if (saved.objectLibrary == 7)
+        what = "object " + std::to_string(before) + " of library 7 stays in library 7 when the map is saved (" +
+               std::to_string(before) + " + 9999 is beyond the largest picture number, " +
+               std::to_string(kIndexMask - 1) + ")";
+    else if (before < 0)
+        what = "library 7 without an object becomes object " + std::to_string(after) +
+               " of library 6 when the map is saved";
+    else
+        what = "object " + std::to_string(before) + " of library 7 becomes object " + std::to_string(after) +
+               " of library 6 when the map is saved";
+    add(FindingKind::Library7Object, x, y, what);
 }
 
 void Checker::checkObject(const MapCell& c, int x, int y, bool segment) {
+    if (c.objectLibrary == 7 && !segment) checkLibrary7(c, x, y);
+    // Without an object index nothing is drawn, whatever the library byte
+    // holds: the eraser clears the index and leaves the library.
+    if ((c.frontObject & kIndexMask) == 0) return;
     const int n = int(c.objectLibrary) * kObjectMultiplier + (c.frontObject & kIndexMask) - 1;
-    if (c.objectLibrary == 7 && !segment)
-        add(FindingKind::Library7Object, x, y,
-            "object " + std::to_string((c.frontObject & kIndexMask) - 1) +
-                " of library 7 is renumbered into library 6 when the map is saved");
-    if (n < 0) return;
     const int number = n / kObjectMultiplier, index = n % kObjectMultiplier;
     ImageLibrary* library = libs_.objectLibrary(n);
     if (!libraryPresent(library)) {
@@ -198,23 +197,18 @@ void Checker::checkCells(const FileCells& cells, bool segment) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const MapCell& c = cells.at(x, y);
+            // Big tiles are drawn from the even cells only; what the other
+            // three cells of a block hold is never drawn, and the editor's
+            // own Block tool writes the even cell alone.
             const int back = (c.backTile & kIndexMask) - 1;
-            if (x % 2 == 0 && y % 2 == 0) {
-                if (back >= 0 && !hasPicture(tiles, back))
-                    add(FindingKind::MissingBackPicture, x, y,
-                        "background picture " + std::to_string(back) + " is not in " + baseName(tiles.fileName()));
-                checkBigTileBlock(cells, x, y);
-            }
+            if (x % 2 == 0 && y % 2 == 0 && back >= 0 && !hasPicture(tiles, back))
+                add(FindingKind::MissingBackPicture, x, y,
+                    "background picture " + std::to_string(back) + " is not in " + baseName(tiles.fileName()));
             const int middle = int(c.middleTile) - 1;
             if (middle >= 0 && !hasPicture(small, middle))
                 add(FindingKind::MissingMiddlePicture, x, y,
                     "middle tile picture " + std::to_string(middle) + " is not in " + baseName(small.fileName()));
             checkObject(c, x, y, segment);
-            const bool empty = back < 0 && middle < 0 && (c.frontObject & kIndexMask) == 0;
-            if (empty && (c.door != 0 || c.light != 0))
-                add(FindingKind::LonelyDoorOrLight, x, y,
-                    std::string(c.door != 0 && c.light != 0 ? "a door and a light" : c.door != 0 ? "a door" : "a light") +
-                        " on an otherwise empty cell");
         }
 }
 
@@ -231,9 +225,6 @@ const char* FindingKindName(FindingKind kind) {
     case FindingKind::MissingObjectPicture: return "missing-object-picture";
     case FindingKind::MissingObjectLibrary: return "missing-object-library";
     case FindingKind::Library7Object: return "library-7-object";
-    case FindingKind::BigTileAtOddCell: return "big-tile-at-odd-cell";
-    case FindingKind::BigTileCellsDisagree: return "big-tile-cells-disagree";
-    case FindingKind::LonelyDoorOrLight: return "lonely-door-or-light";
     }
     return "unknown";
 }

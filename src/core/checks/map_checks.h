@@ -1,6 +1,10 @@
 #pragma once
 // Checks of a .map or .sem file as the editor would read it with the
 // libraries of a working folder: one finding per problem, with its cell.
+// Only what the editor would refuse, not draw, or change when it saves the
+// map is a problem; whatever the editor's own tools write is not (the other
+// cells of a big tile's block, an object's library left by the eraser, a
+// light or a door on an empty cell).
 
 #include "core/images/library_set.h"
 
@@ -18,10 +22,7 @@ enum class FindingKind {
     MissingMiddlePicture,
     MissingObjectPicture,
     MissingObjectLibrary,
-    Library7Object,       // renumbered into library 6 when the map is saved
-    BigTileAtOddCell,     // a 2 x 2 block whose drawn (even) cell lacks the tile
-    BigTileCellsDisagree, // the four cells of a block hold different tiles
-    LonelyDoorOrLight,    // a door or light on a cell with nothing else
+    Library7Object,       // what the map's save does to a cell of library 7
 };
 
 struct Finding {

@@ -143,6 +143,7 @@ struct ImageLibrary::Impl {
     uint64_t contentId = 0;
     std::array<uint32_t, 256> palette{};
     std::vector<uint32_t> offsets;
+    std::string indexFileName; // the index file read, if any
     std::vector<Slot> slots;  // min(imageCount, offsets) slots: no other picture can be cached
     std::set<int> cached;     // the slots that hold a picture, in picture order
     std::vector<uint8_t> work; // pixel memory reused by every decode
@@ -163,6 +164,7 @@ struct ImageLibrary::Impl {
         initialized = false;
         imageCount = 0;
         offsets.clear();
+        indexFileName.clear();
         slots.clear();
         cached.clear();
         contentId = 0;
@@ -206,6 +208,7 @@ struct ImageLibrary::Impl {
         if (path.empty()) return;
         const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (file < 0) return;
+        indexFileName = path;
         uint8_t header[kIndexHeaderSize] = {};
         if (readAt(file, 0, header, sizeof header) == sizeof header)
             appendPositions(file, kIndexHeaderSize, readI32(header + 44));
@@ -362,6 +365,7 @@ ImageLibType ImageLibrary::imageLibType() const { return d_->imageLibType; }
 int ImageLibrary::pixelDepth() const { return d_->pixelDepth; }
 int ImageLibrary::bytesPerPixel() const { return d_->bytesPerPixel; }
 size_t ImageLibrary::offsetCount() const { return d_->offsets.size(); }
+const std::string& ImageLibrary::indexFileName() const { return d_->indexFileName; }
 uint64_t ImageLibrary::contentId() const { return d_->contentId; }
 
 const std::array<uint32_t, 256>& ImageLibrary::palette() const { return d_->palette; }

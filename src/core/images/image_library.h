@@ -57,6 +57,9 @@ public:
     int pixelDepth() const;
     int bytesPerPixel() const;
     size_t offsetCount() const;
+    // The .orx file whose positions were read at initialize(); empty when
+    // there was none (and for a .tgl library, which holds its own).
+    const std::string& indexFileName() const;
     // Differs between any two successful initialize() calls of any libraries
     // of the process (0 before the first), so caches of derived pictures can
     // key on it.

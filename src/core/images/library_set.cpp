@@ -54,6 +54,20 @@ std::vector<std::string> LibrarySet::openAll(const std::string& folder,
     return warnings;
 }
 
+std::vector<std::string> LibrarySet::files() const {
+    std::vector<std::string> names;
+    auto add = [&](const ImageLibrary* lib) {
+        if (!lib) return;
+        for (const std::string* name : {&lib->fileName(), &lib->indexFileName()})
+            if (!name->empty()) names.push_back(*name);
+    };
+    add(tiles_.get());
+    add(smallTiles_.get());
+    for (const auto& lib : objects_) add(lib.get());
+    for (int i = 0; i < extraCount_; ++i) add(extra_[size_t(i)].get());
+    return names;
+}
+
 ImageLibrary* LibrarySet::objectLibrary(int objectNumber) {
     const int library = objectLibraryIndex(objectNumber);
     if (library >= 0 && library <= 7) return objects_[size_t(library)].get();

@@ -36,6 +36,10 @@ public:
     int extraCount() const { return extraCount_; }
     ImageLibrary* extra(int i) { return i >= 0 && i < extraCount_ ? extra_[size_t(i)].get() : nullptr; }
 
+    // The data and index files of every library opened (present or not), so
+    // that a job can make sure it does not write over one.
+    std::vector<std::string> files() const;
+
     // The library of an object number: 0..7 the eight libraries, 8..49 the
     // extra ones (null when not created), anything else the first library.
     ImageLibrary* objectLibrary(int objectNumber);

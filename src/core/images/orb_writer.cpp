@@ -1,11 +1,10 @@
 #include "core/images/orb_writer.h"
 
+#include "core/map/file_io.h"
 #include "core/util/text_utils.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -136,10 +135,14 @@ std::vector<uint32_t> BuildOrbPalette(const std::vector<OrbPicture>& pictures) {
     return palette;
 }
 
-std::vector<uint8_t> EncodeOrbPicture(const OrbPicture& picture, OrbFormat format,
-                                      const std::vector<uint32_t>& palette) {
+namespace {
+
+size_t bytesPerPixel(OrbFormat format) { return format == OrbFormat::Palette8 ? 1 : 2; }
+
+// The picture as a bottom-up bitmap whose rows are padded to 4 bytes.
+std::vector<uint8_t> bitmapMemory(const OrbPicture& picture, OrbFormat format, const std::vector<uint32_t>& palette) {
     const int w = std::max(picture.width, 0), h = std::max(picture.height, 0);
-    const size_t b = format == OrbFormat::Palette8 ? 1 : 2;
+    const size_t b = bytesPerPixel(format);
     const size_t stride = (size_t(w) * b + 3) / 4 * 4;
     std::vector<uint8_t> memory(stride * size_t(h), 0);
     std::unordered_map<uint32_t, uint8_t> lookup;
@@ -158,7 +161,16 @@ std::vector<uint8_t> EncodeOrbPicture(const OrbPicture& picture, OrbFormat forma
             }
         }
     }
-    std::vector<uint8_t> record(8 + size_t(w) * size_t(h) * b);
+    return memory;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeOrbPicture(const OrbPicture& picture, OrbFormat format,
+                                      const std::vector<uint32_t>& palette) {
+    const int w = std::max(picture.width, 0), h = std::max(picture.height, 0);
+    const std::vector<uint8_t> memory = bitmapMemory(picture, format, palette);
+    std::vector<uint8_t> record(8 + size_t(w) * size_t(h) * bytesPerPixel(format));
     putU16(record, 0, uint16_t(int16_t(picture.width)));
     putU16(record, 2, uint16_t(int16_t(picture.height)));
     putU16(record, 4, uint16_t(int16_t(picture.xOffset)));
@@ -167,29 +179,30 @@ std::vector<uint8_t> EncodeOrbPicture(const OrbPicture& picture, OrbFormat forma
     return record;
 }
 
+int OrbLostPixels(const OrbPicture& picture, OrbFormat format, const std::vector<uint32_t>& palette) {
+    const int w = std::max(picture.width, 0), h = std::max(picture.height, 0);
+    const size_t b = bytesPerPixel(format);
+    const size_t stride = (size_t(w) * b + 3) / 4 * 4;
+    const size_t stored = size_t(w) * size_t(h) * b;
+    if (stride == size_t(w) * b) return 0;
+    const std::vector<uint8_t> memory = bitmapMemory(picture, format, palette);
+    int lost = 0;
+    // The cut falls in the last rows of the memory, the top rows of the picture.
+    for (size_t row = stored / stride; row < size_t(h); ++row)
+        for (size_t x = 0; x < size_t(w); ++x) {
+            const size_t at = row * stride + x * b;
+            if (at + b <= stored) continue;
+            lost += std::any_of(memory.begin() + long(at), memory.begin() + long(at + b), [](uint8_t v) { return v != 0; });
+        }
+    return lost;
+}
+
 std::string OrbIndexPath(const std::string& orbPath) {
     size_t end = 0;
     for (size_t i = 0; i < orbPath.size(); ++i)
         if (orbPath[i] == '/' || orbPath[i] == '\\' || orbPath[i] == ':') end = i + 1;
     return orbPath.substr(0, end) + FileNameOnly(orbPath) + ".ORX";
 }
-
-namespace {
-
-FileResult writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return FileResult::failure(path + ": " + std::strerror(errno));
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int err = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!ok || !closed) {
-        std::remove(path.c_str());
-        return FileResult::failure(path + ": " + std::strerror(ok ? errno : err));
-    }
-    return FileResult::success();
-}
-
-} // namespace
 
 FileResult WriteOrbLibrary(const std::string& orbPath, const std::vector<OrbPicture>& pictures,
                            OrbFormat format, std::vector<uint32_t> palette) {
@@ -212,8 +225,10 @@ FileResult WriteOrbLibrary(const std::string& orbPath, const std::vector<OrbPict
         const auto record = EncodeOrbPicture(pictures[i], format, palette);
         data.insert(data.end(), record.begin(), record.end());
     }
-    if (FileResult r = writeWhole(orbPath, data); !r) return r;
-    return writeWhole(OrbIndexPath(orbPath), index);
+    // Both are complete before either replaces its old file; the index goes
+    // last, as readers take the data file's name and then look for its index.
+    return ReplaceFiles({{orbPath, [&](int fd) { return WriteAll(fd, data.data(), data.size()); }},
+                         {OrbIndexPath(orbPath), [&](int fd) { return WriteAll(fd, index.data(), index.size()); }}});
 }
 
 } // namespace mapedit

@@ -42,7 +42,13 @@ uint16_t ToRgb565(uint32_t rgb);
 std::vector<uint8_t> EncodeOrbPicture(const OrbPicture& picture, OrbFormat format,
                                       const std::vector<uint32_t>& palette);
 
-// Writes `orbPath` and, beside it, <name>.ORX. An empty `palette` for an
+// How many pixels of the picture that are not stored as zero the record
+// loses to the cut described above (the reader shows them as zero).
+int OrbLostPixels(const OrbPicture& picture, OrbFormat format, const std::vector<uint32_t>& palette);
+
+// Writes `orbPath` and, beside it, <name>.ORX, replacing the old pair only
+// once both new files are complete (file_io.h), the index last; a failure
+// while writing leaves the old pair as it was. An empty `palette` for an
 // 8-bit library means BuildOrbPalette(pictures).
 FileResult WriteOrbLibrary(const std::string& orbPath, const std::vector<OrbPicture>& pictures,
                            OrbFormat format, std::vector<uint32_t> palette = {});

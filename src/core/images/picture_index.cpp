@@ -62,6 +62,15 @@ bool ParsePictureIndex(const std::string& text, PictureIndex& index, std::string
             int n = 0;
             PictureEntry p;
             ok = bool(fields >> n >> p.width >> p.height >> p.xOffset >> p.yOffset) && n >= 0 && n < 65535;
+            // The library stores offsets in 16 bits; a wider one would come
+            // back as another number.
+            for (int offset : {p.xOffset, p.yOffset})
+                if (ok && (offset < kMinPictureOffset || offset > kMaxPictureOffset)) {
+                    error = "line " + std::to_string(number) + ": the offset " + std::to_string(offset) +
+                            " is outside " + std::to_string(kMinPictureOffset) + " to " +
+                            std::to_string(kMaxPictureOffset) + ": " + line;
+                    return false;
+                }
             if (ok) index.pictures[n] = p;
         } else {
             ok = false;

@@ -21,6 +21,9 @@
 namespace mapedit {
 
 inline constexpr char kPictureIndexName[] = "index.txt";
+// The x and y offsets a library can store (16 bits, signed).
+inline constexpr int kMinPictureOffset = -32768;
+inline constexpr int kMaxPictureOffset = 32767;
 
 struct PictureEntry {
     int width = 0;

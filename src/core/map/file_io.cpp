@@ -62,15 +62,80 @@ std::string tempName(uint64_t attempt) {
     return name + ".tmp";
 }
 
-// Creates the temporary file with mode 0666 less the process's umask, as any
-// new file gets it; the kernel applies the umask, so nobody has to read it.
-int createTemp(const std::string& folder, std::string& tmpPath) {
-    for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
-        tmpPath = (std::filesystem::path(folder) / tempName(uint64_t(attempt))).string();
-        const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+// The new contents on their way to the target. Where the file system has
+// unnamed files, they are written into one, which gets a name only once it
+// is complete: a process killed while writing leaves nothing behind. Else a
+// named temporary file beside the target takes them.
+struct PendingFile {
+    UniqueFd fd;
+    std::string path;     // its name; empty while it has none
+    bool atTarget = false; // linked in as the target itself (there was none)
+};
+
+// Unnamed files get their name through /proc, which a process may use
+// without privileges; without /proc they are not used at all.
+bool canNameUnnamedFiles() {
+    static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
+    return usable;
+}
+
+// Gives an unnamed file the name `name`; false (errno telling why) when it fails.
+bool nameUnnamed(int fd, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Creates the file with mode 0666 less the process's umask, as any new file
+// gets it; the kernel applies the umask, so nobody has to read it.
+bool createPending(const std::string& folder, PendingFile& pending) {
+#ifdef O_TMPFILE
+    if (canNameUnnamedFiles()) {
+        pending.fd.reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        if (pending.fd.valid()) return true;
     }
-    return -1;
+#endif
+    for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
+        pending.path = (std::filesystem::path(folder) / tempName(uint64_t(attempt))).string();
+        pending.fd.reset(::open(pending.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (pending.fd.valid()) return true;
+        if (errno != EEXIST) break;
+    }
+    pending.path.clear();
+    return false;
+}
+
+// Names a complete unnamed file: a target that did not exist is linked in
+// at once; one that did gets a temporary name first, since only a rename
+// replaces a file in one step.
+bool namePending(PendingFile& pending, const std::string& folder, const std::string& target, bool replacing) {
+    if (!pending.path.empty()) return true;
+    if (!replacing) {
+        if (nameUnnamed(pending.fd.get(), target)) {
+            pending.path = target;
+            pending.atTarget = true;
+            return true;
+        }
+        if (errno != EEXIST) return false; // else someone made it meanwhile: replace it
+    }
+    for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
+        const std::string name = (std::filesystem::path(folder) / tempName(uint64_t(attempt))).string();
+        if (nameUnnamed(pending.fd.get(), name)) {
+            pending.path = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// The new file keeps the old one's owner and permissions. A file whose owner
+// cannot be kept would change hands, which only its owner may allow.
+FileResult keepOwnerAndMode(int fd, const struct stat& old, const std::string& path) {
+    // Owner first: changing it may clear set-id bits, which the mode then restores.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && old.st_uid != ::geteuid())
+        return FileResult::failure("Cannot save " + path + ": the file belongs to another user and would become yours");
+    ::fchmod(fd, old.st_mode & 07777);
+    return FileResult::success();
 }
 
 // The existing file at the target, when there is one and it may be replaced.
@@ -82,23 +147,22 @@ FileResult checkTarget(const std::string& path, const std::string& target,
         return FileResult::failure(SystemReason("Cannot save", path));
     }
     if (!S_ISREG(st.st_mode)) return FileResult::failure("Cannot save " + path + ": not a regular file");
-    // The owner's write bit says whether the user wants the file kept as it is;
-    // asked of the mode, so it holds for a process running as root too.
-    if ((st.st_mode & S_IWUSR) == 0)
-        return FileResult::failure("Cannot save " + path + ": the file is read-only");
+    const int writable = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+    if (std::string refusal = ReplaceRefusal(path, st.st_mode, writable); !refusal.empty())
+        return FileResult::failure(refusal);
     existing = st;
     return FileResult::success();
 }
 
-bool syncFolder(const std::string& folder) {
+// Flushes the folder so a rename survives a power loss. By then the file has
+// been replaced, so this can only fall short of durability, never undo the
+// save: a folder that cannot be opened (no read permission) or a file system
+// that cannot sync folders still leaves a saved file.
+void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const int rc = ::fsync(fd);
-    const int saved = errno;
+    if (fd < 0) return;
+    ::fsync(fd);
     ::close(fd);
-    errno = saved;
-    // Some file systems cannot sync a folder; their renames are as durable as they get.
-    return rc == 0 || errno == EINVAL || errno == EROFS;
 }
 
 } // namespace
@@ -174,34 +238,85 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-FileResult ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
-    std::string target;
-    if (FileResult resolved = resolveLinks(path, target); !resolved) return resolved;
-    std::optional<struct stat> existing;
-    if (FileResult allowed = checkTarget(path, target, existing); !allowed) return allowed;
+std::string ReplaceRefusal(const std::string& path, unsigned mode, int writeAccessError) {
+    // The owner's write bit says whether the user wants the file kept as it is;
+    // asked of the mode, so it holds for a process running as root too.
+    if ((mode & S_IWUSR) == 0) return "Cannot save " + path + ": the file is read-only";
+    // Whoever may not write the file may not replace it either, even where
+    // the folder would let them.
+    if (writeAccessError != 0) return "Cannot save " + path + ": " + std::strerror(writeAccessError);
+    return {};
+}
 
-    const std::string folder = folderOf(target);
-    std::string tmpPath;
-    UniqueFd fd(createTemp(folder, tmpPath));
-    if (!fd.valid()) return FileResult::failure(SystemReason("Cannot create", path));
-    if (existing) {
-        // Owner first: changing it may clear set-id bits, which the mode then restores.
-        if (::fchown(fd.get(), existing->st_uid, existing->st_gid) != 0) { /* not ours to give */ }
-        ::fchmod(fd.get(), existing->st_mode & 07777);
+namespace {
+
+// One file on its way to being replaced.
+struct Replacement {
+    std::string path;   // as the caller named it, for messages
+    std::string target; // the file that gets replaced
+    std::optional<struct stat> existing;
+    PendingFile pending;
+    bool installed = false;
+
+    // A new file that did not take its place goes again.
+    ~Replacement() {
+        if (!pending.path.empty() && !installed) ::unlink(pending.path.c_str());
     }
-    std::string reason;
-    if (!write(fd.get()))
-        reason = SystemReason("Cannot write", path);
-    else if (::fsync(fd.get()) != 0)
-        reason = SystemReason("Cannot write", path);
-    if (!fd.reset() && reason.empty()) reason = SystemReason("Cannot write", path);
-    if (reason.empty() && ::rename(tmpPath.c_str(), target.c_str()) != 0)
-        reason = SystemReason("Cannot replace", path);
-    if (!reason.empty()) {
-        ::unlink(tmpPath.c_str());
-        return FileResult::failure(reason);
-    }
-    if (!syncFolder(folder)) return FileResult::failure(SystemReason("Cannot save", path));
+};
+
+// Everything up to the moment the new file takes its place: the checks of
+// the target, and the new contents written and flushed.
+FileResult prepare(const FileWrite& file, Replacement& r) {
+    r.path = file.path;
+    if (FileResult resolved = resolveLinks(file.path, r.target); !resolved) return resolved;
+    if (FileResult allowed = checkTarget(file.path, r.target, r.existing); !allowed) return allowed;
+    if (!createPending(folderOf(r.target), r.pending)) return FileResult::failure(SystemReason("Cannot create", file.path));
+    if (r.existing)
+        if (FileResult kept = keepOwnerAndMode(r.pending.fd.get(), *r.existing, file.path); !kept) return kept;
+    if (!file.write(r.pending.fd.get()) || ::fsync(r.pending.fd.get()) != 0)
+        return FileResult::failure(SystemReason("Cannot write", file.path));
+    return FileResult::success();
+}
+
+// The new file takes the target's place.
+FileResult install(Replacement& r) {
+    const std::string folder = folderOf(r.target);
+    if (!namePending(r.pending, folder, r.target, r.existing.has_value()))
+        return FileResult::failure(SystemReason("Cannot replace", r.path));
+    if (!r.pending.fd.reset()) return FileResult::failure(SystemReason("Cannot write", r.path));
+    if (!r.pending.atTarget && ::rename(r.pending.path.c_str(), r.target.c_str()) != 0)
+        return FileResult::failure(SystemReason("Cannot replace", r.path));
+    r.installed = true;
+    syncFolder(folder);
+    return FileResult::success();
+}
+
+} // namespace
+
+FileResult ReplaceFiles(const std::vector<FileWrite>& files) {
+    std::vector<Replacement> replacements(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        if (FileResult ready = prepare(files[i], replacements[i]); !ready) return ready;
+    for (Replacement& r : replacements)
+        if (FileResult done = install(r); !done) return done;
+    return FileResult::success();
+}
+
+FileResult ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write) {
+    return ReplaceFiles({{path, write}});
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+FileResult CheckOutputIsNoInput(const std::string& output, const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs)
+        if (IsSameFile(output, input))
+            return FileResult::failure(output + ": the output is the same file as the input " + input +
+                                       "; choose another output");
     return FileResult::success();
 }
 

@@ -7,19 +7,22 @@
 // reaches the end of the file, so a broken disk never passes for a short file.
 //
 // Writing: files are replaced as a whole and durably. The new contents go to
-// a temporary file in the target's folder, are flushed to the disk, and the
-// temporary file is renamed over the target; then the folder itself is
-// flushed so the rename survives a power loss. At every moment the target
-// holds either the old or the new contents, never a torn or empty file.
-// Saving through a symbolic link writes the link's target; the new file keeps
-// the old one's permissions (and owner where allowed); a read-only target is
-// refused rather than replaced.
+// a temporary file in the target's folder (an unnamed one where the file
+// system has them, so a killed process leaves nothing behind), are flushed to
+// the disk, and the temporary file is renamed over the target; then the
+// folder itself is flushed so the rename survives a power loss. At every
+// moment the target holds either the old or the new contents, never a torn or
+// empty file. Saving through a symbolic link writes the link's target; the new
+// file keeps the old one's permissions and owner. A target that is read-only,
+// that the process may not write, or whose owner the new file could not keep
+// is refused rather than replaced.
 
 #include "core/map/file_result.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mapedit {
 
@@ -55,6 +58,30 @@ FileResult ReadWholeFile(const std::string& path, std::string& bytes);
 // returns false when writing failed (errno telling why).
 FileResult ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write);
 FileResult ReplaceFile(const std::string& path, const void* data, size_t size);
+
+struct FileWrite {
+    std::string path;
+    std::function<bool(int fd)> write;
+};
+
+// Replaces several files that belong together, each as ReplaceFile does:
+// every new file is written and flushed before the first of them takes its
+// place, then they replace their targets in the order given. A failure while
+// writing leaves all the old files as they were.
+FileResult ReplaceFiles(const std::vector<FileWrite>& files);
+
+// Why a save of `path` must not replace the existing file of mode `mode`, or
+// "" when it may; `writeAccessError` is 0 when the process may write the file
+// (faccessat with W_OK and AT_EACCESS), else the errno that check gave.
+std::string ReplaceRefusal(const std::string& path, unsigned mode, int writeAccessError);
+
+// True when both paths name one existing file (the same device and inode),
+// whatever links or names lead to it.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// Refuses to write `output` when it is the same file as one of `inputs`, so
+// a job never replaces what it reads.
+FileResult CheckOutputIsNoInput(const std::string& output, const std::vector<std::string>& inputs);
 
 // Writes all bytes, retrying short writes; false on an error.
 bool WriteAll(int fd, const void* data, size_t size);

@@ -1,15 +1,23 @@
-// Replacing files in place (links, permissions, read-only files, long names)
-// and opening files for reading (only regular files, never blocking).
+// Replacing files in place (links, permissions, read-only files and files of
+// other users, long names, a process killed while writing) and opening files
+// for reading (only regular files, never blocking).
 
 #include "core/map/file_io.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 using namespace mapedit;
@@ -192,4 +200,221 @@ TEST(OpenForReading, OnlyRegularFilesOpen) {
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(dir.file("plain"), bytes));
     EXPECT_EQ(bytes, "abc");
+}
+
+// --- Who may replace a file --------------------------------------------------
+
+// The decision as the save takes it from the file's mode and from what the
+// system says the process may write (root may write anything, so the mode's
+// owner bit has to stop it).
+TEST(ReplaceRefusal, OwnerBitAndWriteAccessBothDecide) {
+    struct Case {
+        unsigned mode;
+        int accessError; // 0: the process may write the file
+        const char* refusal; // part of the reason; nullptr: replaced
+    } cases[] = {
+        {0644, 0, nullptr},
+        {0600, 0, nullptr},
+        {0444, 0, "the file is read-only"},     // root on a read-only file
+        {0444, EACCES, "the file is read-only"},
+        {0464, 0, "the file is read-only"},     // group-writable, but the owner keeps it
+        {0664, EACCES, "Permission denied"},    // someone else's file in a writable folder
+        {0644, EROFS, "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        const std::string reason = ReplaceRefusal("f.map", c.mode, c.accessError);
+        if (!c.refusal) {
+            EXPECT_EQ(reason, "") << std::oct << c.mode << " " << c.accessError;
+        } else {
+            EXPECT_EQ(reason.rfind("Cannot save f.map: ", 0), 0u) << reason;
+            EXPECT_NE(reason.find(c.refusal), std::string::npos) << std::oct << c.mode << ": " << reason;
+        }
+    }
+}
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kSomeoneElse = 65533;
+constexpr char kCannotSwitch[] = "cannot act as another user";
+
+// Runs `body` in a child process as an unprivileged user (only root can do
+// that) and returns its report: "" when everything went as expected.
+std::string AsOtherUser(const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string report = kCannotSwitch;
+        if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) report = body();
+        (void)!::write(fds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return report;
+}
+
+// What another user's save of `path` gave, as a report for AsOtherUser.
+std::string SaveReport(const std::string& path, bool expectSaved, const char* expectedReason) {
+    const FileResult r = Replace(path, "theirs");
+    if (bool(r) != expectSaved) return "saved: " + std::to_string(r.ok) + " " + r.reason;
+    if (expectedReason && r.reason.find(expectedReason) == std::string::npos) return "reason: " + r.reason;
+    return {};
+}
+
+} // namespace
+
+class OtherUserSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+        ::chmod(dir.path().c_str(), 0777);
+    }
+    void expectReport(const std::string& report) {
+        if (report == kCannotSwitch) GTEST_SKIP() << report;
+        EXPECT_EQ(report, "");
+    }
+    TempDir dir;
+};
+
+// A writable folder lets anyone rename over a file there; the save must still
+// ask whether the process may write the file itself.
+TEST_F(OtherUserSave, FileTheUserMayNotWriteIsKept) {
+    const std::string path = dir.file("root.map");
+    WriteText(path, "keep me");
+    ::chmod(path.c_str(), 0644);
+    expectReport(AsOtherUser([&] { return SaveReport(path, false, "Permission denied"); }));
+    EXPECT_EQ(ReadText(path), "keep me");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"root.map"});
+}
+
+// Writable by all, but the new file could not keep its owner: it would
+// change hands.
+TEST_F(OtherUserSave, FileOfAnotherOwnerIsKept) {
+    const std::string path = dir.file("theirs.map");
+    WriteText(path, "keep me");
+    ASSERT_EQ(::chown(path.c_str(), kSomeoneElse, kSomeoneElse), 0);
+    ::chmod(path.c_str(), 0666);
+    expectReport(AsOtherUser([&] { return SaveReport(path, false, "belongs to another user"); }));
+    EXPECT_EQ(ReadText(path), "keep me");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kSomeoneElse);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"theirs.map"});
+}
+
+// Once the file is replaced the save has happened, even where the folder
+// cannot be opened to flush it.
+TEST_F(OtherUserSave, FolderWithoutReadPermissionStillSaves) {
+    const fs::path folder = dir.path() / "dropbox";
+    fs::create_directory(folder);
+    const std::string mine = (folder / "mine.map").string();
+    WriteText(mine, "old");
+    ASSERT_EQ(::chown(mine.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+    ::chmod(folder.c_str(), 0300);
+    const std::string fresh = (folder / "new.map").string();
+    expectReport(AsOtherUser([&] { return SaveReport(mine, true, nullptr) + SaveReport(fresh, true, nullptr); }));
+    EXPECT_EQ(ReadText(mine), "theirs");
+    EXPECT_EQ(ReadText(fresh), "theirs");
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"mine.map", "new.map"}));
+}
+
+// --- A save killed while it writes -------------------------------------------
+
+namespace {
+
+bool UnnamedFilesIn(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+// Half the new contents are written when the process dies: the folder holds
+// the old file (or none), and no temporary file.
+TEST(ReplaceFile, KilledWhileWritingLeavesNothingBehind) {
+    TempDir dir;
+    if (!UnnamedFilesIn(dir.path())) GTEST_SKIP() << "the file system has no unnamed files";
+    for (bool existing : {true, false}) {
+        const std::string path = dir.file("k.map");
+        if (existing) WriteText(path, "old");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ReplaceFile(path, [](int fd) {
+                WriteAll(fd, "half", 4);
+                ::raise(SIGKILL);
+                return true;
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(Entries(dir.path()), existing ? std::vector<std::string>{"k.map"} : std::vector<std::string>{})
+            << "existing target: " << existing;
+        if (existing) {
+            EXPECT_EQ(ReadText(path), "old");
+        }
+        fs::remove(path);
+    }
+}
+
+TEST(CheckOutputIsNoInput, SameFileByAnyName) {
+    TempDir dir;
+    WriteText(dir.file("in.map"), "x");
+    WriteText(dir.file("other.map"), "x");
+    fs::create_hard_link(dir.path() / "in.map", dir.path() / "hard.map");
+    fs::create_symlink("in.map", dir.path() / "soft.map");
+    fs::create_directory(dir.path() / "sub");
+    const std::vector<std::string> inputs{dir.file("other.map"), dir.file("in.map")};
+    for (const char* same : {"in.map", "hard.map", "soft.map", "sub/../in.map"}) {
+        const FileResult r = CheckOutputIsNoInput(dir.file(same), inputs);
+        EXPECT_FALSE(r) << same;
+        EXPECT_EQ(r.reason, dir.file(same) + ": the output is the same file as the input " + dir.file("in.map") +
+                                "; choose another output");
+    }
+    for (const char* different : {"new.map", "sub"}) EXPECT_TRUE(CheckOutputIsNoInput(dir.file(different), inputs)) << different;
+}
+
+// Files that belong together (a library's data and index): a failure while
+// writing either leaves both old files.
+TEST(ReplaceFiles, AllOrNoneWhileWriting) {
+    for (int failing : {0, 1}) {
+        TempDir dir;
+        WriteText(dir.file("a.orb"), "old data");
+        WriteText(dir.file("a.ORX"), "old index");
+        auto writer = [&](int which, const char* text) {
+            return [=](int fd) {
+                if (which == failing) {
+                    errno = ENOSPC;
+                    return false;
+                }
+                return WriteAll(fd, text, std::strlen(text));
+            };
+        };
+        const FileResult r = ReplaceFiles({{dir.file("a.orb"), writer(0, "new data")},
+                                           {dir.file("a.ORX"), writer(1, "new index")}});
+        EXPECT_FALSE(r) << failing;
+        EXPECT_NE(r.reason.find(failing == 0 ? "a.orb" : "a.ORX"), std::string::npos) << r.reason;
+        EXPECT_EQ(ReadText(dir.file("a.orb")), "old data") << failing;
+        EXPECT_EQ(ReadText(dir.file("a.ORX")), "old index") << failing;
+        EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a.ORX", "a.orb"})) << failing;
+    }
+    TempDir dir;
+    ASSERT_TRUE(ReplaceFiles({{dir.file("a.orb"), [](int fd) { return WriteAll(fd, "d", 1); }},
+                              {dir.file("a.ORX"), [](int fd) { return WriteAll(fd, "i", 1); }}}));
+    EXPECT_EQ(ReadText(dir.file("a.orb")), "d");
+    EXPECT_EQ(ReadText(dir.file("a.ORX")), "i");
 }

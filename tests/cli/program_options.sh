@@ -1,0 +1,46 @@
+# Every program answers --help with its usage and refuses options it does
+# not know, before it reads or writes anything: neither is ever taken for a
+# file or a folder.
+. "$(dirname "$0")/lib.sh"
+DEMO="${MAPEDIT_DEMO:?MAPEDIT_DEMO must name mapedit-demo-assets}"
+EDITOR="${MAPEDIT_EDITOR:?MAPEDIT_EDITOR must name mapedit}"
+mkdir "$WORK/here"
+
+# in_here PROGRAM ARGS...: runs it in an empty folder; sets OUT, ERR, STATUS.
+in_here() { OUT="$(cd "$WORK/here" && timeout 60 "$@" 2>"$WORK/stderr")"; STATUS=$?; ERR="$(cat "$WORK/stderr")"; }
+nothing_written() { expect_eq "$1: nothing written" "" "$(ls -A "$WORK/here")"; }
+
+for help in --help -h; do
+    in_here "$CLI" $help
+    expect_eq "cli $help" "0 usage:" "$STATUS $(printf '%s\n' "$OUT" | head -1)"
+    expect_eq "cli $help lists the commands" 8 "$(printf '%s\n' "$OUT" | grep -c '^  mapedit-cli ')"
+done
+for command in info check convert-old export export-tmx pictures pack run; do
+    in_here "$CLI" "$command" x.map --help
+    expect_eq "$command --help" "0 usage: mapedit-cli $command" "$STATUS $(printf '%s\n' "$OUT" | cut -d' ' -f1-3)"
+    in_here "$CLI" "$command" --bogus x.map
+    expect_eq "$command --bogus" 2 "$STATUS"
+    case "$ERR" in *"usage: mapedit-cli $command"*) ;; *) fail "$command --bogus shows its usage: $ERR" ;; esac
+done
+in_here "$CLI" bogus
+expect_eq "unknown command" "2 mapedit-cli: unknown command: bogus" "$STATUS $(printf '%s\n' "$ERR" | head -1)"
+nothing_written "cli"
+
+in_here "$DEMO" --help
+expect_eq "demo --help" "0 usage:" "$STATUS $(printf '%s\n' "$OUT" | head -1 | cut -d' ' -f1)"
+in_here "$DEMO" --bogus
+expect_eq "demo --bogus" 2 "$STATUS"
+case "$ERR" in *"unknown option --bogus"*usage:*) ;; *) fail "demo --bogus: $ERR" ;; esac
+in_here "$DEMO" -x --map a.map 3 3
+expect_eq "demo -x --map" 2 "$STATUS"
+nothing_written "demo"
+
+in_here env QT_QPA_PLATFORM=offscreen "$EDITOR" --help
+expect_eq "editor --help" 0 "$STATUS"
+case "$OUT" in *Usage:*FILE.map*) ;; *) fail "editor --help: $OUT" ;; esac
+in_here env QT_QPA_PLATFORM=offscreen "$EDITOR" --bogus
+[ "$STATUS" -ne 0 ] && [ "$STATUS" -ne 124 ] || fail "editor --bogus: exit $STATUS"
+case "$ERR" in *"nknown option"*bogus*) ;; *) fail "editor --bogus: $ERR" ;; esac
+nothing_written "editor"
+
+finish
