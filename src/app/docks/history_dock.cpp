@@ -40,7 +40,16 @@ HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Widths from the font, not from the rows: sizing columns to their
+    // contents would measure every row again at each edit, and a day's
+    // history has tens of thousands.
+    const QFontMetrics metrics = list_->fontMetrics();
+    const int pad = 2 * metrics.averageCharWidth();
+    list_->header()->setSectionResizeMode(QHeaderView::Interactive);
+    list_->setColumnWidth(0, metrics.horizontalAdvance("000000") + pad);
+    list_->setColumnWidth(1, metrics.horizontalAdvance("Object Tile Set") + pad);
+    list_->setColumnWidth(2, metrics.horizontalAdvance("(000, 000)") + pad);
+    list_->setColumnWidth(3, metrics.horizontalAdvance("00:00:00") + pad);
     reach_ = new QLabel(this);
     budget_ = new QSpinBox(this);
     budget_->setRange(1, kMaxBudgetMegabytes);
@@ -126,7 +135,12 @@ void HistoryDock::sync() {
     added += newer;
     if (added.isEmpty()) return;
     list_->addTopLevelItems(added);
-    list_->scrollToItem(added.back());
+    if (list_->isVisible()) list_->scrollToItem(added.back());
+}
+
+void HistoryDock::showEvent(QShowEvent* event) {
+    QDockWidget::showEvent(event);
+    list_->scrollToBottom();
 }
 
 void HistoryDock::entryClicked(QTreeWidgetItem* item) {

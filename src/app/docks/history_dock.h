@@ -37,6 +37,10 @@ public:
     void setSettings(QSettings* settings);
     void setBudgetMegabytes(int megabytes);
 
+protected:
+    // The newest rows come into view when the dock is shown.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // Brings the list in step with the history: drops the rows of entries
     // that are gone, appends the new ones, starts again after a reset.

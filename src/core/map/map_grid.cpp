@@ -103,6 +103,7 @@ void MapGrid::saveUndo() {
 }
 
 void MapGrid::restoreUndo() {
+    touch(0, std::max(cellsUsed_, undoUsed_));
     std::memcpy(cells_.get(), undo_.get(), columnsBytes(std::max(cellsUsed_, undoUsed_)));
     cellsUsed_ = undoUsed_;
 }
@@ -111,6 +112,7 @@ void MapGrid::zeroCells() { zeroColumnsFrom(0); }
 
 void MapGrid::zeroColumnsFrom(int x) {
     if (x >= cellsUsed_) return;
+    touch(x, cellsUsed_);
     std::memset(static_cast<void*>(column(x)), 0, columnsBytes(cellsUsed_ - x));
     cellsUsed_ = x;
 }

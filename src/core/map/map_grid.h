@@ -4,9 +4,11 @@
 
 #include "core/map/map_cell.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace mapedit {
 
@@ -43,6 +45,7 @@ public:
     const MapCell* column(int x) const { return &cells_[size_t(x) * kGridSize]; }
     MapCell* cells() {
         cellsUsed_ = kGridSize;
+        touch(0, kGridSize);
         return cells_.get();
     }
     const MapCell* cells() const { return cells_.get(); }
@@ -53,6 +56,15 @@ public:
     const MapCell* undoCells() const { return undo_.get(); }
     // Columns from this one on hold only zeros.
     int usedColumns() const { return cellsUsed_; }
+    // The columns [first, second) that writable access reached since the
+    // last call (none: an empty range), so that whoever follows the grid's
+    // changes compares only those.
+    std::pair<int, int> takeTouchedColumns() {
+        const std::pair<int, int> touched{touchedFrom_, std::max(touchedFrom_, touchedTo_)};
+        touchedFrom_ = kGridSize;
+        touchedTo_ = 0;
+        return touched;
+    }
 
     static bool inMap(int x, int y) { return x >= 0 && x < kMapLimit && y >= 0 && y < kMapLimit; }
     static bool inTileWriteRange(int x, int y) {
@@ -85,6 +97,11 @@ public:
 private:
     void use(int x) {
         if (x >= cellsUsed_) cellsUsed_ = x + 1;
+        touch(x, x + 1);
+    }
+    void touch(int from, int to) {
+        touchedFrom_ = std::min(touchedFrom_, from);
+        touchedTo_ = std::max(touchedTo_, to);
     }
 
     // Zeroed by the system as it hands out the pages: a grid costs resident
@@ -101,6 +118,8 @@ private:
     // this keeps that work to the columns the map has used.
     int cellsUsed_ = 0;
     int undoUsed_ = 0;
+    int touchedFrom_ = 0; // a new grid counts as touched everywhere
+    int touchedTo_ = kGridSize;
 };
 
 // Library number of an object number (number div 65535, negatives give 0).

@@ -76,12 +76,11 @@ void EditHistory::reset(const MapCell* cells, EditNote start, int used) {
     notify();
 }
 
-bool EditHistory::record(const MapCell* cells, EditNote note, int used) {
-    used = std::clamp(used, 0, kGridSize);
-    // Beyond both the grid's used columns and the mirror's the two are empty alike.
-    const int compared = std::max(used, mirrorCols_);
+bool EditHistory::record(const MapCell* cells, EditNote note, int from, int to) {
+    from = std::clamp(from, 0, kGridSize);
+    to = std::clamp(to, from, kGridSize);
     Entry entry;
-    for (int x = 0; x < compared; ++x) {
+    for (int x = from; x < to; ++x) {
         const MapCell* now = columnOf(cells, x);
         const MapCell* was = mirrorColumnOrEmpty(x);
         if (std::memcmp(now, was, kColumnBytes) == 0) continue;

@@ -70,8 +70,9 @@ public:
     void reset(const MapCell* cells, EditNote start = {}, int used = kGridSize);
     // Compare `cells` with the state after the newest entry; when a cell
     // differs, add an entry and return true. Oldest entries are dropped while
-    // the history holds more than its budget.
-    bool record(const MapCell* cells, EditNote note, int used = kGridSize);
+    // the history holds more than its budget. Only columns [from, to) are
+    // compared: the caller knows the others are as they were.
+    bool record(const MapCell* cells, EditNote note, int from = 0, int to = kGridSize);
     // Write into `cells`, which must hold the state after the newest entry,
     // the state right after row `serial` (an entry or the base row). False
     // (nothing written) when no such row is kept.

@@ -13,6 +13,7 @@ void EditorSession::attachHistory(EditHistory* history) {
 }
 
 void EditorSession::restartHistory(std::string start) {
+    doc_.grid.takeTouchedColumns(); // the history starts level with the grid
     if (history_)
         history_->reset(std::as_const(doc_.grid).cells(),
                         EditNote{std::move(start), -1, -1, std::chrono::system_clock::now()},
@@ -21,9 +22,11 @@ void EditorSession::restartHistory(std::string start) {
 
 void EditorSession::noteEdit(std::string tool, int col, int row) {
     if (!history_) return;
+    // Only the columns written since the last note can differ from the
+    // history's copy.
+    const auto [from, to] = doc_.grid.takeTouchedColumns();
     history_->record(std::as_const(doc_.grid).cells(),
-                     EditNote{std::move(tool), col, row, std::chrono::system_clock::now()},
-                     doc_.grid.usedColumns());
+                     EditNote{std::move(tool), col, row, std::chrono::system_clock::now()}, from, to);
 }
 
 bool EditorSession::jumpToHistory(uint64_t serial) {
