@@ -14,9 +14,9 @@ namespace {
 // A file that is gone now holds nobody's work, so writing it loses nothing.
 bool confirmSavingOverChanges(EditorSession& session) {
     const SegmentProject& project = session.segments();
-    std::string changed;
-    for (int i = 0; i < kWindowSegments; ++i)
-        for (int j = 0; j < kWindowSegments; ++j) {
+    std::string changed; // in reading order, row by row, as the names sort
+    for (int j = 0; j < kWindowSegments; ++j)
+        for (int i = 0; i < kWindowSegments; ++i) {
             const std::string& name = project.windowNames[i][j];
             if (name.empty()) continue;
             const FileStamp now = StampOfFile(SegmentPath(project.projectDir, name));

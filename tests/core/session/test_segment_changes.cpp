@@ -203,7 +203,7 @@ TEST_F(SegmentChangesTest, CopyWithoutStampsNamesEveryFileThatIsThere) {
     ASSERT_TRUE(WriteRecoveryCopy(dir.file("old.mrec"), snap));
     ASSERT_TRUE(RestoreRecoveryCopy(*session, dir.file("old.mrec")));
     EXPECT_FALSE(SaveSegments(*session));
-    EXPECT_EQ(host.saveOverQuestions, std::vector<std::string>{Question("A101100, A100101")});
+    EXPECT_EQ(host.saveOverQuestions, std::vector<std::string>{Question("A100101, A101100")});
 }
 
 // --- "保存编辑方案" with no window being edited ------------------------------------------
@@ -282,10 +282,10 @@ TEST_F(SegmentChangesTest, RandomSequencesNeverOverwriteUnasked) {
             Step step{Step::Kind(rng() % 5), int(rng() % 16), rng() % 2 == 0};
             steps.push_back(step);
             SCOPED_TRACE("seed " + std::to_string(seed) + ": " + Describe(steps));
-            std::vector<std::string> window; // the window's names, column offset major
-            for (auto& column : project().windowNames)
-                for (const std::string& name : column)
-                    if (!name.empty()) window.push_back(name);
+            std::vector<std::string> window; // the window's names, row by row
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    if (!project().windowNames[i][j].empty()) window.push_back(project().windowNames[i][j]);
             const std::string segment = SegmentName("A", step.a % 4, step.a / 4);
             switch (step.kind) {
             case Step::Edit:
