@@ -8,7 +8,7 @@ namespace {
 
 FileStamp fromStat(const struct stat& st) {
     FileStamp s;
-    s.state = FileStamp::State::Present;
+    s.state = S_ISREG(st.st_mode) ? FileStamp::State::Present : FileStamp::State::Other;
     s.size = uint64_t(st.st_size);
     s.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
     s.inode = uint64_t(st.st_ino);

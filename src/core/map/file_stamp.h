@@ -14,7 +14,8 @@ struct FileStamp {
     enum class State : uint8_t {
         Unknown, // never looked at, or the file system would not say
         Missing, // no file at the path
-        Present,
+        Present, // a regular file
+        Other,   // a folder, a FIFO, a device: nothing a writer replaces
     };
     State state = State::Unknown;
     uint64_t size = 0;

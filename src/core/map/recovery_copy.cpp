@@ -96,7 +96,7 @@ bool inGrid(int32_t v) { return v >= 0 && v <= kGridSize; }
 bool readStamp(HeaderReader& r, FileStamp& stamp) {
     uint32_t state = 0;
     uint64_t modified = 0;
-    if (!r.u32(state) || state > uint32_t(FileStamp::State::Present) || !r.u64(stamp.size) ||
+    if (!r.u32(state) || state > uint32_t(FileStamp::State::Other) || !r.u64(stamp.size) ||
         !r.u64(modified) || !r.u64(stamp.inode))
         return false;
     stamp.state = FileStamp::State(state);

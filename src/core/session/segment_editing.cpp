@@ -11,7 +11,8 @@ namespace {
 
 // Segment files that someone else wrote since the window read or last saved
 // them are named before anything is written; false when the user keeps them.
-// A file that is gone now holds nobody's work, so writing it loses nothing.
+// Where no file is now (or a folder, a FIFO...), nobody's work is, so
+// writing there loses nothing (and anything but a file refuses the write).
 bool confirmSavingOverChanges(EditorSession& session) {
     const SegmentProject& project = session.segments();
     std::string changed; // in reading order, row by row, as the names sort
@@ -20,7 +21,7 @@ bool confirmSavingOverChanges(EditorSession& session) {
             const std::string& name = project.windowNames[i][j];
             if (name.empty()) continue;
             const FileStamp now = StampOfFile(SegmentPath(project.projectDir, name));
-            if (now.state == FileStamp::State::Missing) continue;
+            if (now.state == FileStamp::State::Missing || now.state == FileStamp::State::Other) continue;
             if (FileChangedSince(project.windowStamps[i][j], now))
                 changed += (changed.empty() ? "" : ", ") + name;
         }

@@ -220,6 +220,12 @@ EditOutcome SegmentProject::moveWindow(SegmentDirection direction) {
 
 FileResult SegmentProject::reopenWindow(const SegmentWindowRef& ref) {
     if (FileResult checked = CheckProjectPlace(ref.projectDir, ref.ident); !checked) return checked;
+    const int32_t cols = ClampSegmentCount(ref.cols), rows = ClampSegmentCount(ref.rows);
+    if (ref.leftCol < 0 || ref.topRow < 0 || ref.leftCol >= cols || ref.topRow >= rows)
+        return FileResult::failure(kWindowOutsideProjectText + std::string("column ") +
+                                   std::to_string(ref.leftCol) + ", row " + std::to_string(ref.topRow) +
+                                   " of " + std::to_string(ref.cols) + " x " + std::to_string(ref.rows) +
+                                   " segments");
     projectDir = ref.projectDir;
     if (projectDir.back() != '/') projectDir += '/';
     const std::string ident = TrimBlanks(ref.ident);

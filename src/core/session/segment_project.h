@@ -19,6 +19,10 @@ class EditorSession;
 
 inline constexpr char kSegmentSaveQuestion[] = "작업중인 맵을 저장하시겠습니까?";
 inline constexpr char kSegmentCancelledText[] = "취소 되었습니다";
+// Followed by the window's place and the project's size: a recovery copy
+// whose window does not lie in its project (its cells would go into other
+// segments than they came from).
+inline constexpr char kWindowOutsideProjectText[] = "The segment window lies outside its project: ";
 
 inline constexpr int kWindowSegments = 3; // the segment window is 3 x 3 segments
 
@@ -105,7 +109,7 @@ public:
     // The window a recovery copy names becomes the one being edited (its
     // cells come from the copy, not from the files). Refused, changing
     // nothing, when its folder or identifier fails the checks of a project
-    // opened by hand.
+    // opened by hand, or when its top-left segment is not in the project.
     FileResult reopenWindow(const SegmentWindowRef& ref);
     // The window as a recovery copy records it.
     SegmentWindowRef windowRef() const;

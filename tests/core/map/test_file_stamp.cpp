@@ -46,6 +46,7 @@ TEST(FileStampTest, ChangedSinceTable) {
         {"unknown then, a file now", unknown, file, true},
         {"unknown then, nothing now", unknown, missing, false},
         {"the system would not say", file, unknown, true},
+        {"a folder now", file, FileStamp{State::Other, 4096, 5, 9}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(FileChangedSince(c.then, c.now), c.changed) << c.name;
 }
@@ -75,4 +76,6 @@ TEST(FileStampTest, StampsFollowWhatHappensToTheFile) {
     EXPECT_TRUE(FileChangedSince(second, StampOfFile(path)));
     std::filesystem::remove(path);
     EXPECT_EQ(StampOfFile(path).state, State::Missing);
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(StampOfFile(path).state, State::Other);
 }

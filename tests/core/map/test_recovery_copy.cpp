@@ -93,7 +93,7 @@ TEST_F(RecoveryCopyTest, SegmentFileStampsRoundTrip) {
     info.kind = RecoveryKind::SegmentWindow;
     info.segment = {"/work/proj/", "A", 5, 4, 2, 1, {}};
     for (int k = 0; k < kRecoveryWindowFiles; ++k)
-        info.segment.stamps[size_t(k)] = {FileStamp::State(k % 3), uint64_t(19252 + k),
+        info.segment.stamps[size_t(k)] = {FileStamp::State(k % 4), uint64_t(19252 + k),
                                           -int64_t(k) * 1000000007, ~uint64_t(k)};
     RecoveryInfo got;
     ASSERT_TRUE(ReadRecoveryInfo(write(info), got));
@@ -126,7 +126,7 @@ TEST_F(RecoveryCopyTest, VersionOneCopiesStillLoad) {
 TEST_F(RecoveryCopyTest, DamagedStampIsRefused) {
     RecoveryInfo info = MapInfo(0, 0, "");
     std::vector<unsigned char> bytes = ReadBytes(write(info));
-    bytes[40 + 12 + 16] = 3; // the first stamp's state: no such state
+    bytes[40 + 12 + 16] = 4; // the first stamp's state: no such state
     WriteBytes(dir.file("bad.mrec"), bytes);
     RecoveryInfo got;
     EXPECT_FALSE(ReadRecoveryInfo(dir.file("bad.mrec"), got));

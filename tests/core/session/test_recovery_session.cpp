@@ -140,15 +140,18 @@ TEST_F(RecoverySessionTest, OpenMapFileOpensLikeOpenAndReportsFailures) {
 }
 
 // A segment window's copy goes through the checks of a project opened by
-// hand: one whose folder or identifier would lead its saves elsewhere gives
-// its cells back as an ordinary map, and nothing is written anywhere.
+// hand: one whose folder or identifier would lead its saves elsewhere, or
+// whose window is not in its project, gives its cells back as an ordinary
+// map, and nothing is written anywhere.
 TEST_F(RecoverySessionTest, SegmentCopyWithAnUnsafeProjectOpensAsAnOrdinaryMap) {
     struct Case {
         const char* name;
         std::string folder, ident;
         std::string why;
+        int32_t cols = 3, rows = 3, left = 0, top = 0;
     };
     const std::string here = dir.path().string() + "/";
+    const std::string outside = kWindowOutsideProjectText;
     const Case cases[] = {
         {"identifier leaving the folder", here, "../x", kBadIdentText + std::string("../x")},
         {"identifier with a separator", here, "a/b", kBadIdentText + std::string("a/b")},
@@ -157,6 +160,9 @@ TEST_F(RecoverySessionTest, SegmentCopyWithAnUnsafeProjectOpensAsAnOrdinaryMap) 
         {"no folder", "", "A", kBadProjectFolderText},
         {"folder with a NUL byte", std::string("/tmp\0/x/", 8), "A",
          kBadProjectFolderText + std::string("/tmp\0/x/", 8)},
+        {"window right of the project", here, "A", outside + "column 5, row 0 of 5 x 4 segments", 5, 4, 5, 0},
+        {"window above the project", here, "A", outside + "column 0, row -1 of 5 x 4 segments", 5, 4, 0, -1},
+        {"project without segments", here, "A", outside + "column 0, row 0 of 0 x 4 segments", 0, 4, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +173,7 @@ TEST_F(RecoverySessionTest, SegmentCopyWithAnUnsafeProjectOpensAsAnOrdinaryMap) 
         RecoveryInfo info;
         info.kind = RecoveryKind::SegmentWindow;
         info.width = info.height = kSegmentWindowCells;
-        info.segment = {c.folder, c.ident, 3, 3, 0, 0, {}};
+        info.segment = {c.folder, c.ident, c.cols, c.rows, c.left, c.top, {}};
         MapGrid cells;
         cells.at(7, 8).light = 5;
         RecoverySnapshot snap;
