@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     mapedit::CrashRecovery recovery(editor.session(), mapedit::CrashRecovery::DefaultFolder());
     ScheduleScreenshot(editor.mainWindow());
     mapedit::MainWindow& window = editor.mainWindow();
+    // A copy that cannot be written is said where the user looks while painting.
+    recovery.showProblemsIn(window.statusBar());
     if (editor.restoreMainWindowState()) {
         window.show();
     } else {

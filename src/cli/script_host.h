@@ -34,6 +34,12 @@ public:
     void showError(const std::string& text) override { messages.push_back(text); }
 
     SaveAnswer askSave(const std::string&) override { return saveAnswer; }
+    // No script command answers this question: the files someone else wrote
+    // are kept, and the question becomes the failing command's message.
+    bool askSaveOver(const std::string& question) override {
+        messages.push_back(question);
+        return false;
+    }
     std::optional<std::string> chooseOpenFile() override { return openPath; }
     std::vector<std::string> chooseOpenFiles() override { return openPaths; }
     std::optional<std::string> chooseSaveFile() override { return savePath; }

@@ -20,6 +20,7 @@ public:
     };
 
     std::deque<SaveAnswer> saveAnswers;
+    std::deque<bool> saveOverAnswers; // none left: the files are kept
     std::optional<std::string> openFile;
     std::vector<std::string> openFiles;
     std::deque<std::optional<std::string>> saveFiles;
@@ -32,6 +33,7 @@ public:
     int repaints = 0;
     int beeps = 0;
     int saveQuestions = 0;
+    std::vector<std::string> saveOverQuestions;
     std::vector<Redraw> redraws;
     std::vector<std::pair<int, int>> focusDraws;
     std::vector<std::string> messages, warnings, errors;
@@ -52,6 +54,13 @@ public:
         if (saveAnswers.empty()) return SaveAnswer::Cancel;
         SaveAnswer a = saveAnswers.front();
         saveAnswers.pop_front();
+        return a;
+    }
+    bool askSaveOver(const std::string& question) override {
+        saveOverQuestions.push_back(question);
+        if (saveOverAnswers.empty()) return false;
+        const bool a = saveOverAnswers.front();
+        saveOverAnswers.pop_front();
         return a;
     }
     std::optional<std::string> chooseOpenFile() override { return openFile; }

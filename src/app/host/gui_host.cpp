@@ -126,6 +126,12 @@ SaveAnswer GuiHost::askSave(const std::string& question) {
     }
 }
 
+// Cancel is the default: a hasty Enter keeps the other editor's work.
+bool GuiHost::askSaveOver(const std::string& question) {
+    return messageBox(BoxKind::Warning, question, QMessageBox::Save | QMessageBox::Cancel,
+                      QMessageBox::Cancel) == QMessageBox::Save;
+}
+
 std::optional<std::string> GuiHost::chooseOpenFile() {
     const QString path = QFileDialog::getOpenFileName(parentWidget(), "Open", QString(), kMapFilter);
     if (path.isEmpty()) return std::nullopt;

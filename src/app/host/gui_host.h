@@ -61,6 +61,7 @@ public:
     void showError(const std::string& text) override;
 
     SaveAnswer askSave(const std::string& question) override;
+    bool askSaveOver(const std::string& question) override;
     std::optional<std::string> chooseOpenFile() override;
     std::vector<std::string> chooseOpenFiles() override;
     std::optional<std::string> chooseSaveFile() override;

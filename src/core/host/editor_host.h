@@ -45,6 +45,9 @@ public:
 
     // Questions and dialogs. Texts are what the user typed; the session parses them.
     virtual SaveAnswer askSave(const std::string& question) { (void)question; return SaveAnswer::No; }
+    // Whether to write over files that someone else changed: true saves over
+    // them; the default keeps them (nothing is written).
+    virtual bool askSaveOver(const std::string& question) { (void)question; return false; }
     virtual std::optional<std::string> chooseOpenFile() { return std::nullopt; }
     virtual std::vector<std::string> chooseOpenFiles() { return {}; }
     virtual std::optional<std::string> chooseSaveFile() { return std::nullopt; }

@@ -40,6 +40,12 @@ std::string encodeHeader(const RecoveryInfo& info) {
     putText(out, info.segment.ident);
     for (int32_t v : {info.segment.cols, info.segment.rows, info.segment.leftCol, info.segment.topRow})
         putU32(out, uint32_t(v));
+    for (const FileStamp& stamp : info.segment.stamps) {
+        putU32(out, uint32_t(stamp.state));
+        putU64(out, stamp.size);
+        putU64(out, uint64_t(stamp.modifiedNs));
+        putU64(out, stamp.inode);
+    }
     return out;
 }
 
@@ -87,6 +93,17 @@ private:
 
 bool inGrid(int32_t v) { return v >= 0 && v <= kGridSize; }
 
+bool readStamp(HeaderReader& r, FileStamp& stamp) {
+    uint32_t state = 0;
+    uint64_t modified = 0;
+    if (!r.u32(state) || state > uint32_t(FileStamp::State::Other) || !r.u64(stamp.size) ||
+        !r.u64(modified) || !r.u64(stamp.inode))
+        return false;
+    stamp.state = FileStamp::State(state);
+    stamp.modifiedNs = int64_t(modified);
+    return true;
+}
+
 // Reads and checks the header; on success the descriptor stands at the cells.
 FileResult readHeader(int fd, const std::string& path, RecoveryInfo& info) {
     auto damaged = [&](const char* why) { return FileResult::failure(path + ": " + why); };
@@ -97,7 +114,8 @@ FileResult readHeader(int fd, const std::string& path, RecoveryInfo& info) {
     uint32_t version = 0, kind = 0;
     uint64_t savedAt = 0;
     RecoveryInfo got;
-    if (!r.u32(version) || version != kRecoveryVersion) return damaged("unknown recovery copy version");
+    if (!r.u32(version) || version < 1 || version > kRecoveryVersion)
+        return damaged("unknown recovery copy version");
     if (!r.u32(kind) || kind > uint32_t(RecoveryKind::SegmentWindow)) return damaged("unknown kind of copy");
     got.kind = RecoveryKind(kind);
     if (!r.i32(got.width) || !r.i32(got.height) || !r.u64(savedAt)) return damaged("the header is cut short");
@@ -107,6 +125,10 @@ FileResult readHeader(int fd, const std::string& path, RecoveryInfo& info) {
     if (!r.text(got.fileName) || !r.text(seg.projectDir) || !r.text(seg.ident) || !r.i32(seg.cols) ||
         !r.i32(seg.rows) || !r.i32(seg.leftCol) || !r.i32(seg.topRow))
         return damaged("the header is damaged");
+    // Version 1 kept no stamps: they stay unknown.
+    if (version >= 2)
+        for (FileStamp& stamp : seg.stamps)
+            if (!readStamp(r, stamp)) return damaged("the header is damaged");
     struct stat st {};
     if (::fstat(fd, &st) != 0) return FileResult::failure(SystemReason("Cannot read", path));
     const uint64_t cells = uint64_t(got.width) * uint64_t(got.height) * sizeof(MapCell);

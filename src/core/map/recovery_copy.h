@@ -13,12 +13,17 @@
 // (4 each), the time of the copy in seconds since 1970 (8), three
 // length-prefixed strings (4-byte length): the map's file name, the segment
 // project's folder and the project's identifier; the project's
-// columns, rows and the window's left column and top row (4 each); then
-// width columns of height cells, column by column, 12 bytes a cell.
+// columns, rows and the window's left column and top row (4 each); from
+// version 2 on, the stamps of the window's nine segment files (column offset
+// major; each the state (4), size (8), modification time in nanoseconds (8)
+// and inode (8)); then width columns of height cells, column by column,
+// 12 bytes a cell. Copies of version 1 still load, their stamps unknown.
 
 #include "core/map/file_result.h"
+#include "core/map/file_stamp.h"
 #include "core/map/map_grid.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,11 +32,14 @@
 namespace mapedit {
 
 inline constexpr char kRecoveryExtension[] = ".mrec";
-inline constexpr uint32_t kRecoveryVersion = 1;
+inline constexpr uint32_t kRecoveryVersion = 2; // what is written; 1 is still read
 // Longest string a copy may hold; anything longer marks a damaged file.
 inline constexpr uint32_t kRecoveryTextLimit = 4096;
 
 enum class RecoveryKind : uint32_t { Map = 0, SegmentWindow = 1 };
+
+// The segment files of a 3 x 3 window, [column offset * 3 + row offset].
+inline constexpr int kRecoveryWindowFiles = 9;
 
 // Where a segment window came from: enough to make it editable again.
 struct SegmentWindowRef {
@@ -41,6 +49,9 @@ struct SegmentWindowRef {
     int32_t rows = 0;
     int32_t leftCol = 0; // the window's top-left segment
     int32_t topRow = 0;
+    // The segment files as the window loaded (or last saved) them, so that
+    // saving a restored window can tell which files changed since.
+    std::array<FileStamp, kRecoveryWindowFiles> stamps{};
     bool operator==(const SegmentWindowRef&) const = default;
 };
 

@@ -56,6 +56,14 @@ bool IsSafeSegmentIdent(const std::string& ident) {
     return ident.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
+FileResult CheckProjectPlace(const std::string& folder, const std::string& ident) {
+    if (folder.empty() || folder.front() != '/' || folder.find('\0') != std::string::npos)
+        return FileResult::failure(kBadProjectFolderText + folder);
+    const std::string trimmed = TrimBlanks(ident);
+    if (!IsSafeSegmentIdent(trimmed)) return FileResult::failure(kBadIdentText + trimmed);
+    return FileResult::success();
+}
+
 std::string TrimBlanks(const std::string& text) {
     size_t first = 0, last = text.size();
     while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;

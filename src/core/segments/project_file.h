@@ -40,6 +40,16 @@ inline constexpr char kBadIdentText[] =
 // True when segment files named after `ident` stay inside the project folder.
 bool IsSafeSegmentIdent(const std::string& ident);
 
+// Followed by the folder; a folder given by a relative path would put the
+// segment files wherever the editor happens to run.
+inline constexpr char kBadProjectFolderText[] = "A segment project's folder must be a full path: ";
+
+// The checks a project passes before any of its segment files is read or
+// written, whether it was opened by hand or comes back from a recovery copy:
+// `folder` a full path (it need not exist: a drive may be away for now) and
+// the trimmed `ident` a safe identifier. The reason names what failed.
+FileResult CheckProjectPlace(const std::string& folder, const std::string& ident);
+
 // Blanks and control characters around the text removed.
 std::string TrimBlanks(const std::string& text);
 // The name of the segment in column c, row r: ident, 100 + r, 100 + c.

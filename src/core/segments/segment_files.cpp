@@ -32,10 +32,16 @@ std::string SegmentPath(const std::string& projectDir, const std::string& name) 
 
 FileResult ReadSegmentFile(const std::string& path, SegmentCells& segment) {
     segment.bytes.clear();
+    segment.stamp = {};
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return FileResult::success();
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        segment.stamp.state = FileStamp::State::Missing;
+        return FileResult::success();
+    }
     UniqueFd fd;
     if (FileResult opened = OpenForReading(path, fd); !opened) return opened;
+    // Stamped before reading: a change while we read shows as a change later.
+    segment.stamp = StampOfOpenFile(fd.get());
     std::vector<unsigned char> bytes(kSegmentFileSize, 0);
     size_t got = 0;
     if (!ReadUpTo(fd.get(), bytes.data(), bytes.size(), got))
@@ -68,14 +74,23 @@ FileResult LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path) {
     return read;
 }
 
-FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& path) {
+FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& path,
+                       FileStamp* written) {
     if (!blockInGrid(x0, y0)) return FileResult::failure("The segment lies outside the grid");
     std::vector<unsigned char> bytes(kSegmentFileSize);
     BuildMapHeader(bytes.data(), kSegmentCells, kSegmentCells);
     for (int k = 0; k < kSegmentCells; ++k)
         std::memcpy(bytes.data() + kMapHeaderSize + size_t(k) * kColumnBytes, &grid.at(x0 + k, y0),
                     kColumnBytes);
-    return ReplaceFile(path, bytes.data(), bytes.size());
+    FileStamp stamp;
+    FileResult saved = ReplaceFile(path, [&](int fd) {
+        if (!WriteAll(fd, bytes.data(), bytes.size())) return false;
+        // The last write sets the time; the rename keeps time and inode.
+        stamp = StampOfOpenFile(fd);
+        return true;
+    });
+    if (saved && written) *written = stamp;
+    return saved;
 }
 
 } // namespace mapedit

@@ -2,6 +2,7 @@
 // Segment files (.sem): one 40 x 40 block of the map in the .map layout.
 
 #include "core/map/file_result.h"
+#include "core/map/file_stamp.h"
 #include "core/map/map_grid.h"
 
 #include <string>
@@ -21,6 +22,9 @@ std::string SegmentPath(const std::string& projectDir, const std::string& name);
 // cell) cut where the file ends. Cells it does not hold are not placed.
 struct SegmentCells {
     std::vector<unsigned char> bytes;
+    // The file as it was read (Missing when there was none), so that a later
+    // save can tell whether someone else wrote it since.
+    FileStamp stamp;
 };
 
 // Reads one segment file. A missing file, or a header of width or height 0,
@@ -39,7 +43,9 @@ FileResult LoadSegment(MapGrid& grid, int x0, int y0, const std::string& path);
 
 // Writes the 40 x 40 block as a segment file (header 40 x 40), as it lies in
 // the grid: no library conversion. The file is replaced durably (see
-// ReplaceFile), so a failed save leaves the old file whole.
-FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& path);
+// ReplaceFile), so a failed save leaves the old file whole. `written`, when
+// given, receives on success the stamp of the file that was put in place.
+FileResult SaveSegment(const MapGrid& grid, int x0, int y0, const std::string& path,
+                       FileStamp* written = nullptr);
 
 } // namespace mapedit

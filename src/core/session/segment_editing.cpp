@@ -7,6 +7,29 @@
 #include <memory>
 
 namespace mapedit {
+namespace {
+
+// Segment files that someone else wrote since the window read or last saved
+// them are named before anything is written; false when the user keeps them.
+// Where no file is now (or a folder, a FIFO...), nobody's work is, so
+// writing there loses nothing (and anything but a file refuses the write).
+bool confirmSavingOverChanges(EditorSession& session) {
+    const SegmentProject& project = session.segments();
+    std::string changed; // in reading order, row by row, as the names sort
+    for (int j = 0; j < kWindowSegments; ++j)
+        for (int i = 0; i < kWindowSegments; ++i) {
+            const std::string& name = project.windowNames[i][j];
+            if (name.empty()) continue;
+            const FileStamp now = StampOfFile(SegmentPath(project.projectDir, name));
+            if (now.state == FileStamp::State::Missing || now.state == FileStamp::State::Other) continue;
+            if (FileChangedSince(project.windowStamps[i][j], now))
+                changed += (changed.empty() ? "" : ", ") + name;
+        }
+    if (changed.empty()) return true;
+    return session.host().askSaveOver(kSegmentsChangedText + changed + kSaveOverThemText);
+}
+
+} // namespace
 
 bool EditSegments(EditorSession& session) {
     SegmentProject& project = session.segments();
@@ -35,8 +58,10 @@ bool EditSegments(EditorSession& session) {
     doc.segmentEditing = true;
     doc.grid.zeroCells();
     for (int i = 0; i < kWindowSegments; ++i)
-        for (int j = 0; j < kWindowSegments; ++j)
+        for (int j = 0; j < kWindowSegments; ++j) {
             PlaceSegment(doc.grid, kSegmentCells * i, kSegmentCells * j, window->segments[i][j]);
+            project.windowStamps[i][j] = window->segments[i][j].stamp;
+        }
     session.restartHistory("Edit Segments");
     doc.width = kSegmentWindowCells;
     doc.height = kSegmentWindowCells;
@@ -47,19 +72,28 @@ bool EditSegments(EditorSession& session) {
 }
 
 bool SaveSegments(EditorSession& session) {
+    MapDocument& doc = session.doc();
+    // Without a window being edited the grid is an ordinary map (or an old
+    // window let go): writing it into segment files would overwrite them with
+    // an unrelated map, and clearing the flag would lose its edits.
+    if (!doc.segmentEditing) {
+        session.host().showMessage(kSegmentCancelledText);
+        return false;
+    }
     SegmentProject& project = session.segments();
     if (project.projectDir.empty()) {
         session.host().showMessage(kSaveProjectFirstText);
         return false;
     }
-    MapDocument& doc = session.doc();
+    if (!confirmSavingOverChanges(session)) return false;
     std::string failed, firstReason;
     for (int i = 0; i < kWindowSegments; ++i)
         for (int j = 0; j < kWindowSegments; ++j) {
             const std::string& name = project.windowNames[i][j];
             if (name.empty()) continue;
             FileResult saved = SaveSegment(doc.grid, kSegmentCells * i, kSegmentCells * j,
-                                           SegmentPath(project.projectDir, name));
+                                           SegmentPath(project.projectDir, name),
+                                           &project.windowStamps[i][j]);
             if (saved) continue;
             failed += (failed.empty() ? "" : ", ") + name;
             if (firstReason.empty()) firstReason = saved.reason;

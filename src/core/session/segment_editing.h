@@ -9,6 +9,10 @@ inline constexpr char kSaveProjectFirstText[] = "먼저 Segment Project를 저�
 // Followed by the names of the segments that could not be written and the
 // first reason.
 inline constexpr char kSegmentsNotSavedText[] = "Segments not saved: ";
+// The question before a save writes over segment files that changed since
+// the window read them: the first text, their names, the second text.
+inline constexpr char kSegmentsChangedText[] = "Segment files changed since this window read them: ";
+inline constexpr char kSaveOverThemText[] = ". Save over them?";
 
 // Loads the segment window named by the project's window names and starts
 // segment editing. Refused (with a message) while the project has no folder,
@@ -18,8 +22,11 @@ bool EditSegments(EditorSession& session);
 // Writes every named segment of the window back and clears the modified flag.
 // A segment that cannot be written does not stop the others; the failures are
 // reported in one message and the map stays modified. Refused (with a
-// message) while the project has no folder, since the paths would point at
-// the root folder.
+// message, nothing written, the map still modified) while no segment window
+// is being edited, and while the project has no folder, since the paths would
+// point at the root folder. When segment files changed since the window read
+// them (another editor saved them), the host is asked first whether to save
+// over them; its No writes nothing and keeps the map modified.
 bool SaveSegments(EditorSession& session);
 
 } // namespace mapedit

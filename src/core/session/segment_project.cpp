@@ -11,6 +11,9 @@
 #include <filesystem>
 
 namespace mapedit {
+
+static_assert(kRecoveryWindowFiles == kWindowSegments * kWindowSegments);
+
 namespace {
 
 int32_t clampIndex(int32_t i, int32_t count) {
@@ -117,8 +120,12 @@ FileResult SegmentProject::btnSaveClick() {
 FileResult SegmentProject::btnOpenClick() {
     const std::optional<std::string> chosen = session_.host().chooseProjectFileToOpen();
     if (!chosen) return FileResult::failure({});
-    FileResult loaded = loadProject(projectPath(*chosen));
+    const std::string path = projectPath(*chosen);
+    const std::string before[] = {edIdent, edCol, edRow};
+    FileResult loaded = loadProject(path);
+    if (loaded) loaded = CheckProjectPlace(std::filesystem::path(path).parent_path().string(), edIdent);
     if (!loaded) {
+        edIdent = before[0], edCol = before[1], edRow = before[2];
         session_.host().showError(loaded.reason);
         return loaded;
     }
@@ -207,6 +214,40 @@ EditOutcome SegmentProject::moveWindow(SegmentDirection direction) {
         break;
     }
     return editWindow(before);
+}
+
+// --- Recovery -----------------------------------------------------------------
+
+FileResult SegmentProject::reopenWindow(const SegmentWindowRef& ref) {
+    if (FileResult checked = CheckProjectPlace(ref.projectDir, ref.ident); !checked) return checked;
+    const int32_t cols = ClampSegmentCount(ref.cols), rows = ClampSegmentCount(ref.rows);
+    if (ref.leftCol < 0 || ref.topRow < 0 || ref.leftCol >= cols || ref.topRow >= rows)
+        return FileResult::failure(kWindowOutsideProjectText + std::string("column ") +
+                                   std::to_string(ref.leftCol) + ", row " + std::to_string(ref.topRow) +
+                                   " of " + std::to_string(ref.cols) + " x " + std::to_string(ref.rows) +
+                                   " segments");
+    projectDir = ref.projectDir;
+    if (projectDir.back() != '/') projectDir += '/';
+    const std::string ident = TrimBlanks(ref.ident);
+    edIdent = ident;
+    edCol = std::to_string(ref.cols);
+    edRow = std::to_string(ref.rows);
+    fillGrid(ident, ref.cols, ref.rows);
+    scrollTo(ref.leftCol, ref.topRow);
+    originX = session_.segmentOriginX = leftCol_ * kSegmentCells;
+    originY = session_.segmentOriginY = topRow_ * kSegmentCells;
+    collectWindow();
+    for (int i = 0; i < kWindowSegments; ++i)
+        for (int j = 0; j < kWindowSegments; ++j) windowStamps[i][j] = ref.stamps[size_t(i * kWindowSegments + j)];
+    session_.doc().segmentEditing = true;
+    return FileResult::success();
+}
+
+SegmentWindowRef SegmentProject::windowRef() const {
+    SegmentWindowRef ref{projectDir, gridIdent_, cols_, rows_, originX / kSegmentCells, originY / kSegmentCells, {}};
+    for (int i = 0; i < kWindowSegments; ++i)
+        for (int j = 0; j < kWindowSegments; ++j) ref.stamps[size_t(i * kWindowSegments + j)] = windowStamps[i][j];
+    return ref;
 }
 
 } // namespace mapedit

@@ -5,6 +5,8 @@
 // that the main window edits. The window itself only shows this state.
 
 #include "core/map/file_result.h"
+#include "core/map/file_stamp.h"
+#include "core/map/recovery_copy.h"
 #include "core/segments/project_file.h"
 #include "core/segments/segment_files.h"
 
@@ -17,6 +19,10 @@ class EditorSession;
 
 inline constexpr char kSegmentSaveQuestion[] = "작업중인 맵을 저장하시겠습니까?";
 inline constexpr char kSegmentCancelledText[] = "취소 되었습니다";
+// Followed by the window's place and the project's size: a recovery copy
+// whose window does not lie in its project (its cells would go into other
+// segments than they came from).
+inline constexpr char kWindowOutsideProjectText[] = "The segment window lies outside its project: ";
 
 inline constexpr int kWindowSegments = 3; // the segment window is 3 x 3 segments
 
@@ -53,6 +59,9 @@ public:
     // Names of the segments in the segment window, [column offset][row
     // offset]; empty where the window reaches past the project's edge.
     std::string windowNames[kWindowSegments][kWindowSegments];
+    // The window's segment files as it loaded or last saved them; a save
+    // names the files that changed since before it writes over them.
+    FileStamp windowStamps[kWindowSegments][kWindowSegments];
     int32_t originX = 0;
     int32_t originY = 0;
 
@@ -95,6 +104,15 @@ public:
     // loads it again as btnEditClick does (whose result it returns). A
     // cancelled question leaves the window where it was.
     EditOutcome moveWindow(SegmentDirection direction);
+
+    // --- Recovery ---------------------------------------------------------------
+    // The window a recovery copy names becomes the one being edited (its
+    // cells come from the copy, not from the files). Refused, changing
+    // nothing, when its folder or identifier fails the checks of a project
+    // opened by hand, or when its top-left segment is not in the project.
+    FileResult reopenWindow(const SegmentWindowRef& ref);
+    // The window as a recovery copy records it.
+    SegmentWindowRef windowRef() const;
 
 private:
     // What a cancelled or failed edit puts back.

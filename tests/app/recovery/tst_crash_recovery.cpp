@@ -1,16 +1,28 @@
 // Crash recovery in the window: copies written while the map has unsaved
-// changes, removed after saves and when the changes are gone, and the offer
-// at start of the copies that no running editor owns.
+// changes, removed after saves and when the changes are gone, copies that
+// cannot be written said in the status bar, the sweeping at start of what
+// dead editors left, and the offer at start of the copies that no running
+// editor owns, each held by the editor offering it.
 
 #include "app_fixture.h"
 
 #include "app/recovery/crash_recovery.h"
 #include "app/recovery/recovery_dialog.h"
+#include "core/map/recovery_folder.h"
 
 #include <QLockFile>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 using namespace mapedit;
 using namespace mapedit::testing;
@@ -34,12 +46,47 @@ QString LeaveCopy(const QString& folder, const QString& name, const std::string&
     return path;
 }
 
-// Answers the next modal dialog with `choice` (row 0 selected).
-void AnswerDialog(RecoveryDialog::Choice choice) {
-    QTimer::singleShot(0, [choice] {
+// Answers the next modal dialog with `choice` (row 0 selected), after
+// running `meanwhile` while it is shown.
+void AnswerDialog(RecoveryDialog::Choice choice, std::function<void()> meanwhile = {}) {
+    QTimer::singleShot(0, [choice, meanwhile] {
         auto* dialog = qobject_cast<RecoveryDialog*>(QApplication::activeModalWidget());
+        if (meanwhile) meanwhile();
         if (dialog) dialog->choose(choice);
     });
+}
+
+// The process id of an editor that has died: a forked child that exits at once.
+qint64 DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// The lock file that editor left: what this process's lock holds, with the
+// dead process named instead, as the dead editor would have written it.
+void LeaveDeadLock(const QString& lockPath, qint64 pid) {
+    QTemporaryDir scratch;
+    QLockFile mine(scratch.filePath("x.lock"));
+    QVERIFY(mine.tryLock(0));
+    QFile held(scratch.filePath("x.lock"));
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    const QByteArray contents = held.readAll();
+    QFile dead(lockPath);
+    QVERIFY(dead.open(QIODevice::WriteOnly));
+    dead.write(QByteArray::number(pid) + contents.mid(contents.indexOf('\n')));
+}
+
+QString DeadEditorBase(qint64 pid) { return QString::fromStdString(RecoveryBaseName(pid, 1700000000000)); }
+
+void Touch(const QString& path, qint64 secondsAgo) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(QDateTime::currentSecsSinceEpoch() - secondsAgo), 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
 }
 
 } // namespace
@@ -55,6 +102,9 @@ private slots:
     void discardAllRemovesTheCopies();
     void laterKeepsThem();
     void intervalComesFromTheSettings();
+    void copiesThatCannotBeWrittenAreSaidOnceAfterEachSuccess();
+    void anEditorHoldsTheCopiesItOffers();
+    void startSweepsWhatDeadEditorsLeft();
 };
 
 void TestCrashRecovery::initTestCase() {
@@ -194,6 +244,136 @@ void TestCrashRecovery::intervalComesFromTheSettings() {
         QCOMPARE(CrashRecovery::IntervalSeconds(), seconds);
     }
     settings.remove("recovery/intervalSeconds");
+}
+
+void TestCrashRecovery::copiesThatCannotBeWrittenAreSaidOnceAfterEachSuccess() {
+    AppFixture f;
+    f.show();
+    QTemporaryDir folder;
+    CrashRecovery recovery(f.session(), folder.path());
+    QStatusBar* bar = f.window().statusBar();
+    recovery.showProblemsIn(bar);
+    QSignalSpy said(&recovery, &CrashRecovery::copyNotWritten);
+    const QString own = recovery.ownCopyPath();
+    QVERIFY(QDir().mkdir(own)); // where the copy goes: it cannot be written
+    f.session().doc().modified = true;
+
+    // The timer's way: the result comes back to the window on its own.
+    recovery.tick();
+    QTRY_COMPARE(said.size(), 1);
+    const QString text = said[0][0].toString();
+    QVERIFY(text.startsWith(kRecoveryNotWrittenText));
+    QVERIFY2(text.contains(own) && text.contains("not a regular file"), qPrintable(text));
+    QCOMPARE(bar->currentMessage(), text);
+    bar->clearMessage();
+
+    // Each step's setup, and whether the user hears of its write.
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        bool said;
+    };
+    const Step steps[] = {
+        {"failing again", [] {}, false},
+        {"written", [&] { QVERIFY(QDir().rmdir(own)); }, false},
+        {"failing after a success", [&] {
+             QFile::remove(own);
+             QVERIFY(QDir().mkdir(own));
+         }, true},
+        {"still failing", [] {}, false},
+        {"failing after a save",
+         [&] {
+             f.session().documentSavedHook();
+             f.session().doc().modified = true;
+         },
+         true},
+    };
+    qsizetype expected = 1;
+    for (const Step& step : steps) {
+        step.before();
+        recovery.tick();
+        recovery.waitForWriter();
+        QApplication::processEvents(); // a late signal would count too
+        expected += step.said ? 1 : 0;
+        QVERIFY2(said.size() == expected, step.name);
+        QCOMPARE(bar->currentMessage(), step.said ? said.last()[0].toString() : QString());
+        bar->clearMessage();
+    }
+}
+
+// Two editors starting after a crash: the copy one of them offers is neither
+// offered, restored nor discarded by the other until that offer ends.
+void TestCrashRecovery::anEditorHoldsTheCopiesItOffers() {
+    AppFixture firstApp, secondApp;
+    QTemporaryDir folder;
+    const qint64 dead = DeadPid();
+    const QString copy = LeaveCopy(folder.path(), DeadEditorBase(dead), "/m/a.map", 3);
+    LeaveDeadLock(folder.path() + "/" + DeadEditorBase(dead) + ".lock", dead);
+    CrashRecovery first(firstApp.session(), folder.path());
+    CrashRecovery second(secondApp.session(), folder.path());
+
+    // While the first one's dialog is shown.
+    int seenBySecond = -1;
+    AnswerDialog(RecoveryDialog::Choice::Later, [&] { seenBySecond = int(second.orphanedCopies().size()); });
+    QVERIFY(!first.offerRestore(&firstApp.window()));
+    QCOMPARE(seenBySecond, 0);
+    // The offer ended: the copy is free again, and now the second one holds it.
+    const std::vector<RecoveryEntry> offered = second.orphanedCopies();
+    QCOMPARE(int(offered.size()), 1);
+    QVERIFY(first.orphanedCopies().empty());
+    first.discard(offered);
+    QVERIFY(QFile::exists(copy));
+    const FileResult refused = first.restore(copy);
+    QVERIFY(!refused);
+    QVERIFY(refused.reason.find(copy.toStdString()) != std::string::npos);
+    QVERIFY(!firstApp.session().doc().modified);
+
+    QVERIFY(second.restore(copy));
+    QCOMPARE(int(secondApp.session().doc().grid.at(5, 6).light), 3);
+    second.releaseClaims();
+    QVERIFY(first.orphanedCopies().empty()); // it is the second one's own copy now
+    QVERIFY(QFile::exists(second.ownCopyPath()));
+}
+
+// Lock files of dead editors go (also of those that died before their first
+// copy), their copies stay to be offered; the temporary files of killed
+// writes go, only the old ones while another editor may be writing. Nothing
+// else is touched.
+void TestCrashRecovery::startSweepsWhatDeadEditorsLeft() {
+    AppFixture f;
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const qint64 dead = DeadPid();
+    const QString deadLock = dir.filePath(DeadEditorBase(dead) + ".lock");
+    LeaveDeadLock(deadLock, dead);
+    const QString deadCopy = LeaveCopy(folder.path(), DeadEditorBase(dead + 1), "/m/b.map", 2);
+    LeaveDeadLock(dir.filePath(DeadEditorBase(dead + 1) + ".lock"), dead);
+    // A running editor before its first copy.
+    QLockFile running(dir.filePath(QString::fromStdString(
+                                       RecoveryBaseName(QCoreApplication::applicationPid(), 5)) +
+                                   ".lock"));
+    QVERIFY(running.tryLock(0));
+    const QString freshTemp = dir.filePath(".~0000000a.tmp"), oldTemp = dir.filePath(".~0000000b.tmp");
+    Touch(freshTemp, 0);
+    Touch(oldTemp, 2 * CrashRecovery::kStaleTempSeconds);
+    const QStringList notOurs = {"copy-x.lock", "notes.lock", ".~0000000B.tmp", "old.tmp"};
+    for (const QString& name : notOurs) LeaveDeadLock(dir.filePath(name), dead);
+
+    {
+        CrashRecovery recovery(f.session(), folder.path());
+        QVERIFY(!QFile::exists(deadLock));
+        QVERIFY(QFile::exists(deadCopy));
+        QVERIFY(QFile::exists(running.fileName()));
+        QVERIFY(QFile::exists(freshTemp)); // perhaps the running editor's write
+        QVERIFY(!QFile::exists(oldTemp));
+        QCOMPARE(int(recovery.orphanedCopies().size()), 1);
+    }
+    running.unlock();
+    // No other editor runs: every temporary file of ours is left over.
+    CrashRecovery recovery(f.session(), folder.path());
+    QVERIFY(!QFile::exists(freshTemp));
+    for (const QString& name : notOurs) QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
+    QVERIFY(QFile::exists(deadCopy));
 }
 
 QTEST_MAIN(TestCrashRecovery)

@@ -6,6 +6,7 @@
 #include "app/map_view/map_view.h"
 #include "app/segments/segment_window.h"
 #include "core/segments/segment_files.h"
+#include "core/session/segment_editing.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -97,6 +98,7 @@ private slots:
     void saveThenEditLoadsTheWindowAndHidesIt();
     void toolButtonsMoveOnlyWhileEditing();
     void cancelEndsEditing();
+    void savingOverAnotherEditorsSegmentsAsksFirst();
 };
 
 void TestSegmentWindow::controlsAndGridGeometry() {
@@ -281,6 +283,42 @@ void TestSegmentWindow::cancelEndsEditing() {
     QVERIFY(w.isHidden());
     QVERIFY(!f.session().doc().segmentEditing);
     QCOMPARE(f.session().doc().width, 120);
+}
+
+// Another editor saved a segment file while this window was open: saving
+// names it in a warning whose default keeps the file.
+void TestSegmentWindow::savingOverAnotherEditorsSegmentsAsksFirst() {
+    AppFixture f;
+    f.show();
+    SegmentWindow& w = Segments(f);
+    w.show();
+    NewSavedProject(f, "3", "3");
+    w.button("进行编辑")->click();
+    QVERIFY(f.session().doc().segmentEditing);
+    MapGrid other;
+    other.at(3, 3).light = 8;
+    const std::string changed = (f.dir.path() + "/A101100.sem").toStdString();
+    QVERIFY(SaveSegment(other, 0, 0, changed));
+    f.session().doc().grid.at(1, 1).light = 2;
+    f.session().doc().modified = true;
+
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Save}) {
+        AnswerModal([answer](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->text(), QString::fromStdString(std::string(kSegmentsChangedText) + "A101100" +
+                                                         kSaveOverThemText));
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+            box->button(answer)->click();
+        });
+        w.show();
+        w.button("保存编辑方案")->click();
+        MapGrid back;
+        QVERIFY(LoadSegment(back, 0, 0, changed));
+        QCOMPARE(int(back.at(3, 3).light), answer == QMessageBox::Cancel ? 8 : 0);
+        QCOMPARE(f.session().doc().modified, answer == QMessageBox::Cancel);
+    }
 }
 
 QTEST_MAIN(TestSegmentWindow)

@@ -87,6 +87,51 @@ TEST_F(RecoveryCopyTest, SegmentWindowRecordRoundTrips) {
     EXPECT_EQ(got, info);
 }
 
+// The stamps of the window's segment files come back as they were recorded.
+TEST_F(RecoveryCopyTest, SegmentFileStampsRoundTrip) {
+    RecoveryInfo info = MapInfo(120, 120, "");
+    info.kind = RecoveryKind::SegmentWindow;
+    info.segment = {"/work/proj/", "A", 5, 4, 2, 1, {}};
+    for (int k = 0; k < kRecoveryWindowFiles; ++k)
+        info.segment.stamps[size_t(k)] = {FileStamp::State(k % 4), uint64_t(19252 + k),
+                                          -int64_t(k) * 1000000007, ~uint64_t(k)};
+    RecoveryInfo got;
+    ASSERT_TRUE(ReadRecoveryInfo(write(info), got));
+    EXPECT_EQ(got, info);
+}
+
+// A copy written before the stamps were kept: its window and cells load, its
+// stamps are unknown (so a save asks about every segment file that is there).
+TEST_F(RecoveryCopyTest, VersionOneCopiesStillLoad) {
+    Paint(grid, 120, 120);
+    RecoveryInfo info = MapInfo(120, 120, "/m/w.map");
+    info.kind = RecoveryKind::SegmentWindow;
+    info.segment = {"/p/", "AB", 5, 4, 2, 1, {}};
+    info.segment.stamps[4] = {FileStamp::State::Present, 1, 2, 3};
+    std::vector<unsigned char> bytes = ReadBytes(write(info));
+    // Version 1: no stamps between the window's numbers and the cells.
+    const size_t stampsAt = 40 + 3 * 4 + info.fileName.size() + 3 + 2 + 4 * 4;
+    bytes[16] = 1;
+    bytes.erase(bytes.begin() + ptrdiff_t(stampsAt), bytes.begin() + ptrdiff_t(stampsAt + 9 * 28));
+    WriteBytes(dir.file("v1.mrec"), bytes);
+    MapGrid back;
+    RecoveryInfo got;
+    ASSERT_TRUE(LoadRecoveryCopy(dir.file("v1.mrec"), got, back));
+    info.segment.stamps = {};
+    EXPECT_EQ(got, info);
+    EXPECT_TRUE(Same(back.at(119, 119), Tagged(119, 119)));
+    EXPECT_EQ(ListRecoveryCopies(dir.path().string()).size(), 2u);
+}
+
+TEST_F(RecoveryCopyTest, DamagedStampIsRefused) {
+    RecoveryInfo info = MapInfo(0, 0, "");
+    std::vector<unsigned char> bytes = ReadBytes(write(info));
+    bytes[40 + 12 + 16] = 4; // the first stamp's state: no such state
+    WriteBytes(dir.file("bad.mrec"), bytes);
+    RecoveryInfo got;
+    EXPECT_FALSE(ReadRecoveryInfo(dir.file("bad.mrec"), got));
+}
+
 TEST_F(RecoveryCopyTest, SnapshotIsTakenAtOnceAndLaterEditsDoNotReachIt) {
     Paint(grid, 999, 999);
     RecoverySnapshot snap;
@@ -128,7 +173,8 @@ TEST_F(RecoveryCopyTest, DamagedFilesAreRefusedWithoutTouchingTheGrid) {
     const Case cases[] = {
         {"empty file", [](auto& b) { b.clear(); }},
         {"wrong tag", [](auto& b) { b[0] = 'X'; }},
-        {"newer version", [](auto& b) { b[16] = 2; }},
+        {"newer version", [](auto& b) { b[16] = uint8_t(kRecoveryVersion + 1); }},
+        {"version 0", [](auto& b) { b[16] = 0; }},
         {"unknown kind", [](auto& b) { b[20] = 7; }},
         {"width beyond the grid", [&](auto& b) { b[widthAt] = 0xF4, b[widthAt + 1] = 0x03; }},
         {"negative width", [&](auto& b) { b[widthAt + 3] = 0x80; }},

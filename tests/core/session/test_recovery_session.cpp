@@ -138,3 +138,73 @@ TEST_F(RecoverySessionTest, OpenMapFileOpensLikeOpenAndReportsFailures) {
     EXPECT_NE(host.errors[0].find("missing.map"), std::string::npos);
     EXPECT_EQ(doc().fileName, dir.file("m.map"));
 }
+
+// A segment window's copy goes through the checks of a project opened by
+// hand: one whose folder or identifier would lead its saves elsewhere, or
+// whose window is not in its project, gives its cells back as an ordinary
+// map, and nothing is written anywhere.
+TEST_F(RecoverySessionTest, SegmentCopyWithAnUnsafeProjectOpensAsAnOrdinaryMap) {
+    struct Case {
+        const char* name;
+        std::string folder, ident;
+        std::string why;
+        int32_t cols = 3, rows = 3, left = 0, top = 0;
+    };
+    const std::string here = dir.path().string() + "/";
+    const std::string outside = kWindowOutsideProjectText;
+    const Case cases[] = {
+        {"identifier leaving the folder", here, "../x", kBadIdentText + std::string("../x")},
+        {"identifier with a separator", here, "a/b", kBadIdentText + std::string("a/b")},
+        {"identifier with a NUL byte", here, std::string("a\0b", 3), kBadIdentText + std::string("a\0b", 3)},
+        {"relative folder", "proj/", "A", kBadProjectFolderText + std::string("proj/")},
+        {"no folder", "", "A", kBadProjectFolderText},
+        {"folder with a NUL byte", std::string("/tmp\0/x/", 8), "A",
+         kBadProjectFolderText + std::string("/tmp\0/x/", 8)},
+        {"window right of the project", here, "A", outside + "column 5, row 0 of 5 x 4 segments", 5, 4, 5, 0},
+        {"window above the project", here, "A", outside + "column 0, row -1 of 5 x 4 segments", 5, 4, 0, -1},
+        {"project without segments", here, "A", outside + "column 0, row 0 of 0 x 4 segments", 0, 4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = std::make_unique<EditorSession>(host);
+        session->formCreate(dir.path().string());
+        session->formShow();
+        host.errors.clear();
+        RecoveryInfo info;
+        info.kind = RecoveryKind::SegmentWindow;
+        info.width = info.height = kSegmentWindowCells;
+        info.segment = {c.folder, c.ident, c.cols, c.rows, c.left, c.top, {}};
+        MapGrid cells;
+        cells.at(7, 8).light = 5;
+        RecoverySnapshot snap;
+        snap.take(cells, info);
+        ASSERT_TRUE(WriteRecoveryCopy(dir.file("s.mrec"), snap));
+        ASSERT_TRUE(RestoreRecoveryCopy(*session, dir.file("s.mrec")));
+        EXPECT_EQ(host.errors, std::vector<std::string>{kRestoredAsMapText + c.why});
+        EXPECT_FALSE(doc().segmentEditing);
+        EXPECT_TRUE(doc().modified);
+        EXPECT_EQ(doc().grid.at(7, 8).light, 5);
+        EXPECT_TRUE(project().projectDir.empty());
+        EXPECT_FALSE(project().btnSaveSegsClick());
+        EXPECT_TRUE(doc().modified);
+    }
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+        EXPECT_NE(e.path().extension(), ".sem") << e.path();
+}
+
+TEST_F(RecoverySessionTest, SegmentCopyIdentifierIsTrimmedAsWhenOpenedByHand) {
+    RecoveryInfo info;
+    info.kind = RecoveryKind::SegmentWindow;
+    info.width = info.height = kSegmentWindowCells;
+    info.segment = {dir.path().string(), "  B ", 2, 2, 0, 0, {}}; // no separator at the end
+    RecoverySnapshot snap;
+    snap.take(doc().grid, info);
+    ASSERT_TRUE(WriteRecoveryCopy(dir.file("s.mrec"), snap));
+    ASSERT_TRUE(RestoreRecoveryCopy(*session, dir.file("s.mrec")));
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_TRUE(doc().segmentEditing);
+    EXPECT_EQ(project().projectDir, dir.path().string() + "/");
+    EXPECT_EQ(project().windowNames[1][1], "B101101");
+    ASSERT_TRUE(SaveSegments(*session));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("B101101.sem")));
+}
