@@ -55,7 +55,7 @@ TEST(RecoveryFolderTest, NamesTable) {
 }
 
 // The name recognised is the name the writer really uses: a write killed
-// half-way leaves exactly such a file, and the sweep removes it.
+// half-way leaves at most such a file, and the sweep removes it.
 TEST(RecoveryFolderTest, SweepRemovesWhatAKilledWriteLeaves) {
     TempDir dir;
     const std::string copy = dir.file("copy-1-2.mrec");
@@ -72,9 +72,11 @@ TEST(RecoveryFolderTest, SweepRemovesWhatAKilledWriteLeaves) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Where the file system gives unnamed files, a killed write leaves
+    // nothing at all; elsewhere it leaves one named file for the sweep.
     const std::vector<std::string> left = Names(dir.path());
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_TRUE(IsReplaceTempName(left[0])) << left[0];
+    ASSERT_LE(left.size(), 1u);
+    for (const std::string& name : left) EXPECT_TRUE(IsReplaceTempName(name)) << name;
     EXPECT_EQ(SweepStaleTempFiles(dir.path().string(), ::time(nullptr), 0), left);
     EXPECT_TRUE(Names(dir.path()).empty());
 }
