@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 using namespace mapedit;
 
@@ -78,13 +79,17 @@ void BM_HistoryAfterAreaClick(benchmark::State& state) {
     FullMapSession map;
     EditHistory history;
     history.setBudget(size_t(state.range(0)) << 20);
-    history.reset(map.session->doc().grid.cells());
+    MapGrid& grid = map.session->doc().grid;
+    history.reset(std::as_const(grid).cells());
+    grid.takeTouchedColumns();
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         map.areaClick(i++);
         state.ResumeTiming();
-        history.record(map.session->doc().grid.cells(), EditNote{"Area", 0, 0, {}});
+        // As the session does: only the columns the click wrote are compared.
+        const auto [from, to] = grid.takeTouchedColumns();
+        history.record(std::as_const(grid).cells(), EditNote{"Area", 0, 0, {}}, from, to);
     }
     state.counters["columns"] = double(history.entries().back().columns().size());
 }
