@@ -7,6 +7,7 @@
 #include "library_pictures_command.h"
 #include "map_export_command.h"
 #include "map_info.h"
+#include "replace_command.h"
 #include "script_run_command.h"
 #include "tmx_export_command.h"
 
@@ -25,6 +26,7 @@ void usage() {
                  "  mapedit-cli export-tmx FILE.map -o OUT.tmx [-C LIBDIR]\n"
                  "  mapedit-cli pictures LIB.orb -o DIR [--from A --to B]\n"
                  "  mapedit-cli pack DIR -o LIB.orb [--colours 256|65536]\n"
+                 "  mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run]\n"
                  "  mapedit-cli run [-C DIR] SCRIPT|-\n";
 }
 
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     if (command == "pictures") return RunPictures(args);
     if (command == "pack") return RunPack(args);
     if (command == "run") return RunScript(argc, argv, args);
+    if (command == "replace") return RunReplace(args);
     usage();
     return 2;
 }

@@ -38,6 +38,7 @@ bool EditSegments(EditorSession& session) {
         for (int j = 0; j < kWindowSegments; ++j)
             PlaceSegment(doc.grid, kSegmentCells * i, kSegmentCells * j, window->segments[i][j]);
     session.restartHistory("Edit Segments");
+    session.regions().mapLoaded();
     doc.width = kSegmentWindowCells;
     doc.height = kSegmentWindowCells;
     session.sizeMapView();
