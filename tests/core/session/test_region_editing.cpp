@@ -96,7 +96,7 @@ const EditCase kEditCases[] = {
      }, true, "Paste", {5, 5, 2, 2}, "0 0 0 0 0 0 0 0 0"},
     {"PasteOutsideTheMap", [](RegionEditing& r) {
          r.copy();
-         r.paste(20, 0);
+         r.paste(21, 0); // columns 21..23: (21 - 3) is even, so no step back into the map
      }, false, nullptr, {-1, -1, -1, -1}, "32773 6 32775 8 9 1 2 3 4"},
     {"Replace", [](RegionEditing& r) { r.replace({RegionLayer::Lights, {4, 0}, {9, 0}}); }, true, "Replace",
      {4, 4, 3, 3}, "32773 6 32775 8 9 1 2 3 9"},
