@@ -8,8 +8,15 @@ namespace mapedit {
 
 Clipboard CopyCells(const MapGrid& grid, const CellSelection& selection, LayerSet layers) {
     Clipboard clip;
+    CopyCellsInto(grid, selection, layers, clip);
+    return clip;
+}
+
+void CopyCellsInto(const MapGrid& grid, const CellSelection& selection, LayerSet layers, Clipboard& clip) {
     clip.layers = layers;
     clip.box = selection.bounds();
+    clip.runs.clear();
+    clip.cells.clear();
     clip.cells.reserve(selection.count());
     const CellBits fields = layers.fields();
     const bool whole = fields.full();
@@ -22,7 +29,6 @@ Clipboard CopyCells(const MapGrid& grid, const CellSelection& selection, LayerSe
         }
         for (int y = first; y < last; ++y) clip.cells.push_back((CellBits::of(column[y]) & fields).cell());
     });
-    return clip;
 }
 
 PastePoint PasteOrigin(const Clipboard& clip, int x, int y) {

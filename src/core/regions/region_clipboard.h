@@ -37,6 +37,9 @@ struct Clipboard {
 
 // The selected cells of the grid with the fields of `layers`.
 Clipboard CopyCells(const MapGrid& grid, const CellSelection& selection, LayerSet layers);
+// The same into a clipboard whose memory is reused: a copy of a whole map
+// then costs about a memcpy of its cells.
+void CopyCellsInto(const MapGrid& grid, const CellSelection& selection, LayerSet layers, Clipboard& clip);
 
 // Where a paste asked for at (x, y) puts the clipboard's top-left corner:
 // with background among its layers, one column (row) lower when x - BX

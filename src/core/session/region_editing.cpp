@@ -67,7 +67,7 @@ RegionResult RegionEditing::selectSame(int x, int y, bool add) {
 
 RegionResult RegionEditing::copy() {
     if (selection_.empty()) return RegionResult::EmptySelection;
-    clipboard_ = CopyCells(session_.doc().grid, selection_, layers_);
+    CopyCellsInto(session_.doc().grid, selection_, layers_, clipboard_);
     return RegionResult::Done;
 }
 
