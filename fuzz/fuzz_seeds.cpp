@@ -8,6 +8,7 @@
 #include "core/images/orb_writer.h"
 #include "core/map/map_file.h"
 #include "core/objects/object_set_file.h"
+#include "core/regions/clipboard_bytes.h"
 #include "core/segments/segment_files.h"
 #include "core/session/segment_project.h"
 #include "core/session/tile_flags.h"
@@ -133,6 +134,27 @@ void flagSeeds(const fs::path& out, const fs::path& work) {
     c.add("empty", "");
 }
 
+// Clipboards copied from a small map: all layers of a rectangle, and two
+// layers of a ragged selection, with the library names a window sends.
+void clipboardSeeds(const fs::path& out) {
+    Corpus c(out, "clipboard_bytes");
+    auto grid = std::make_unique<MapGrid>();
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y) {
+            MapCell& cell = grid->at(x, y);
+            cell.backTile = uint16_t(x + y + 1), cell.middleTile = uint16_t(x * y);
+            cell.frontObject = uint16_t(y % 3), cell.light = uint8_t(x % 2), cell.door = uint8_t(y % 5 == 0);
+        }
+    CellSelection selection;
+    selection.apply({2, 2, 6, 6}, SelectOp::Set);
+    c.add("rectangle", ClipboardToBytes(CopyCells(*grid, selection, LayerSet::all()), {"Tiles.orb", "SmTiles.Orb"}));
+    selection.apply({3, 3, 4, 5}, SelectOp::Remove);
+    selection.apply({9, 0, 10, 12}, SelectOp::Add);
+    LayerSet layers = LayerSet::of(RegionLayer::Lights);
+    layers.add(RegionLayer::Doors);
+    c.add("ragged", ClipboardToBytes(CopyCells(*grid, selection, layers), {}));
+}
+
 // The text of every `run_script '...'` in the script tests.
 void scriptSeeds(const fs::path& out, const fs::path& source) {
     Corpus c(out, "edit_script");
@@ -176,6 +198,7 @@ int main(int argc, char** argv) {
     setSeeds(out, assets);
     segmentSeeds(out, assets);
     flagSeeds(out, work);
+    clipboardSeeds(out);
     scriptSeeds(out, source);
     return 0;
 }

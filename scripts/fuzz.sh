@@ -13,7 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 jobs="${FUZZ_JOBS:-1}"
 build="$root/build-fuzz"
-targets=(${FUZZ_TARGETS:-map_file orb_library tgl_library set_file segment_project tile_flags edit_script})
+targets=(${FUZZ_TARGETS:-map_file orb_library tgl_library set_file segment_project tile_flags clipboard_bytes edit_script})
 
 "$root/scripts/deps.sh" fuzz
 

@@ -8,6 +8,7 @@
 #include "library_pictures_command.h"
 #include "map_export_command.h"
 #include "map_info.h"
+#include "replace_command.h"
 #include "script_run_command.h"
 #include "tmx_export_command.h"
 
@@ -31,6 +32,7 @@ constexpr CommandUsage kCommands[] = {
     {"export-tmx", "mapedit-cli export-tmx FILE.map -o OUT.tmx [-C LIBDIR]"},
     {"pictures", "mapedit-cli pictures LIB.orb -o DIR [--from A --to B]"},
     {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536]"},
+    {"replace", "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run]"},
     {"run", "mapedit-cli run [-C DIR] SCRIPT|-"},
 };
 
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
     if (command == "pictures") return RunPictures(args);
     if (command == "pack") return RunPack(args);
     if (command == "run") return RunScript(argc, argv, args);
+    if (command == "replace") return RunReplace(args);
     std::cerr << "usage: " << known->usage << "\n";
     return 2;
 }

@@ -30,7 +30,8 @@ void ScriptRunner::addOutputCommands() {
              << " tileset=" << t.curTileSet << " smallset=" << t.curSmallSet
              << " tileimage=" << t.curTileImage
              << " mapname=" << session_.statusText(StatusPanel::MapName)
-             << " beeps=" << host_.beeps << '\n';
+             << " beeps=" << host_.beeps
+             << " selected=" << session_.regions().selection().count() << '\n';
         return true;
     });
 }

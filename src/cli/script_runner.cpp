@@ -21,6 +21,7 @@ ScriptRunner::ScriptRunner(EditorSession& session, ScriptHost& host, std::ostrea
     AddObjectCommands(*this);
     AddSegmentCommands(*this);
     AddObjectSetCommands(*this);
+    AddRegionCommands(*this);
 }
 
 void ScriptRunner::add(const std::string& name, Handler handler) {

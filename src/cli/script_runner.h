@@ -62,5 +62,7 @@ void AddObjectCommands(ScriptRunner& runner);
 void AddSegmentCommands(ScriptRunner& runner);
 // The object set palette: setfile, setsave, setrow.
 void AddObjectSetCommands(ScriptRunner& runner);
+// Regions: select-layers, select..., copy, cut, delete, paste, replace.
+void AddRegionCommands(ScriptRunner& runner);
 
 } // namespace mapedit::cli

@@ -11,9 +11,9 @@ saveas town
 status
 dump 4 5'
 expect_eq "exit" 0 "$STATUS"
-expect_eq "status lines" "map=30x20 modified=0 segment=0 zoom=100:40 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未命名 beeps=0
-map=30x20 modified=1 segment=0 zoom=100:40 mode=block target=light tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=0
-map=30x20 modified=0 segment=0 zoom=100:40 mode=block target=light tileset=0 smallset=0 tileimage=0 mapname=town beeps=0
+expect_eq "status lines" "map=30x20 modified=0 segment=0 zoom=100:40 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未命名 beeps=0 selected=0
+map=30x20 modified=1 segment=0 zoom=100:40 mode=block target=light tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=0 selected=0
+map=30x20 modified=0 segment=0 zoom=100:40 mode=block target=light tileset=0 smallset=0 tileimage=0 mapname=town beeps=0 selected=0
 4 5 0 0 0 0 0 0 0 0 3" "$OUT"
 size=$(stat -c %s "$WORK/town.map")
 expect_eq "saved size" $((52 + 30 * 20 * 12)) "$size"
@@ -40,8 +40,8 @@ zoom-in
 status'
 expect_eq "refused size" 1 "$STATUS"
 expect_eq "refusal message" "line 2: 地图大小（最大支持 999 x 999）" "$ERR"
-expect_eq "letters give 1, negatives 1" "map=1x1 modified=0 segment=0 zoom=100:40 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=town beeps=0
-map=1x1 modified=0 segment=0 zoom=100:60 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=town beeps=0" "$OUT"
+expect_eq "letters give 1, negatives 1" "map=1x1 modified=0 segment=0 zoom=100:40 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=town beeps=0 selected=0
+map=1x1 modified=0 segment=0 zoom=100:60 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=town beeps=0 selected=0" "$OUT"
 
 # convert-old: clears the library byte and the front mark of every cell in place
 printf 'answer-door 5 2 core\ntarget door\npress 1 1\nsaveas old.map\n' > "$WORK/mk.txt"

@@ -30,12 +30,12 @@ expect_eq "segment session exit" 1 "$STATUS"
 expect_eq "segment failures" "line 13: Segments not saved: A101100 (Cannot save WORK/A101100.sem: the file is read-only)
 line 15: Segments not saved: A101100 (Cannot save WORK/A101100.sem: the file is read-only)" \
     "$(printf '%s\n' "$ERR" | sed "s|$WORK|WORK|g")"
-expect_eq "segment session" "map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0
-map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0
-map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0
+expect_eq "segment session" "map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0 selected=0
+map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0 selected=0
+map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0 selected=0
 4 5 0 0 0 0 0 0 0 0 3
-map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0
-map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0" "$OUT"
+map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0 selected=0
+map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0 selected=0" "$OUT"
 expect_eq "the other segments were written" 8 "$(ls "$WORK" | grep '\.sem$' | grep -vc A101100)"
 expect_eq "the read-only segment kept" 19252 "$(stat -c %s "$WORK/A101100.sem")"
 [ -n "$(tr -d '\0' < "$WORK/A101100.sem")" ] && fail "the read-only segment was written"
@@ -50,7 +50,7 @@ press 1 1
 seg-edit yes
 status'
 expect_eq "ordinary map exit" 0 "$STATUS"
-expect_eq "ordinary map kept" "map=200x200 modified=1 segment=0 $ST mapname=未保存 beeps=0" "$OUT"
+expect_eq "ordinary map kept" "map=200x200 modified=1 segment=0 $ST mapname=未保存 beeps=0 selected=0" "$OUT"
 
 # Erase, Attrib and Map Scroll set modified when they change something.
 EDIT='segment=0 zoom=100:40'
@@ -69,15 +69,15 @@ mode erase
 press 5 5 ctrl
 status'
 expect_eq "erase and attrib exit" 0 "$STATUS"
-expect_eq "erase and attrib" "map=200x200 modified=0 $EDIT mode=erase target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未命名 beeps=0
-map=200x200 modified=0 $EDIT mode=attrib target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未命名 beeps=0
-map=200x200 modified=1 $EDIT mode=attrib target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=0
-map=200x200 modified=0 $EDIT mode=attrib target=bigtile tileset=0 smallset=0 tileimage=0 mapname=m beeps=0
-map=200x200 modified=1 $EDIT mode=erase target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未保存m beeps=0" "$OUT"
+expect_eq "erase and attrib" "map=200x200 modified=0 $EDIT mode=erase target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未命名 beeps=0 selected=0
+map=200x200 modified=0 $EDIT mode=attrib target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未命名 beeps=0 selected=0
+map=200x200 modified=1 $EDIT mode=attrib target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=0 selected=0
+map=200x200 modified=0 $EDIT mode=attrib target=bigtile tileset=0 smallset=0 tileimage=0 mapname=m beeps=0 selected=0
+map=200x200 modified=1 $EDIT mode=erase target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未保存m beeps=0 selected=0" "$OUT"
 
 run_script 'scroll 0 0
 status'
-expect_eq "scroll" "map=200x200 modified=1 $EDIT mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=0" "$OUT"
+expect_eq "scroll" "map=200x200 modified=1 $EDIT mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=0 selected=0" "$OUT"
 
 # Batch Convert names every file it could not convert and fails.
 printf 'new 3 3\nsaveas good.map\n' > "$WORK/mk.txt"

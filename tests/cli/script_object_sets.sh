@@ -27,7 +27,7 @@ expect_eq "stamped cells" "10 6 13 0 0 0 0 0 0 0 0
 12 7 0 0 0 133 1 0 0 0 0
 11 6 0 0 0 0 0 0 0 0 0
 20 20 32768 0 6 0 0 132 2 0 3
-map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=objectset tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=1" "$OUT"
+map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=objectset tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=1 selected=0" "$OUT"
 
 # A conflict leaves the map as it was, tiles included.
 run_script 'setfile a.set
@@ -42,7 +42,7 @@ status'
 expect_eq "conflict changes nothing" "12 8 0 0 0 0 0 0 0 0 0
 13 9 32768 0 6 0 0 132 2 0 3
 14 9 0 0 0 0 0 0 0 0 0
-map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=objectset tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=1" "$OUT"
+map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=objectset tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=1 selected=0" "$OUT"
 
 # Saving writes the list back exactly; empty slots are not written.
 run_script 'setfile a.set

@@ -38,7 +38,7 @@ expect_eq "placed objects" "10 10 0 0 6 0 0 0 0 0 0
 14 10 0 0 4 0 0 0 0 2 0
 15 10 0 0 32772 0 0 0 0 2 0
 16 10 0 0 32768 0 0 0 0 0 0
-map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=object tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=0" "$OUT"
+map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=object tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=0 selected=0" "$OUT"
 expect_eq "no messages" "" "$ERR"
 
 # The object column is asked at the click, not when the browser is clicked;
@@ -59,7 +59,7 @@ expect_eq "exit" 0 "$STATUS"
 expect_eq "browser clicks" "20 20 8 0 0 0 0 0 0 0 0
 21 20 0 0 10 0 0 0 0 0 0
 22 20 0 0 5 0 0 0 0 8 0
-map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=object tileset=0 smallset=0 tileimage=7 mapname=未保存 beeps=0" "$OUT"
+map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=object tileset=0 smallset=0 tileimage=7 mapname=未保存 beeps=0 selected=0" "$OUT"
 
 # Items outside 0..14 change nothing; 9 is an extra library that does not
 # exist: nothing is selected and a click places nothing but still counts as
@@ -89,7 +89,7 @@ expect_eq "list items and columns" "1 1 0 0 21 0 0 0 0 0 0
 2 2 0 0 0 0 0 0 0 0 0
 3 3 0 0 12 0 0 0 0 2 0
 4 4 0 0 0 0 0 0 0 0 0
-map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=object tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=0" "$OUT"
+map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=object tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=0 selected=0" "$OUT"
 
 # Outside the map nothing is written; Attrib and Erase modes do not place
 # (Attrib sets the background mark instead).

@@ -31,7 +31,7 @@ expect_eq "border of an Area patch of set 3" "6 6 156 0 0 0 0 0 0 0 0
 8 12 168 0 0 0 0 0 0 0 0
 10 12 169 0 0 0 0 0 0 0 0
 12 12 159 0 0 0 0 0 0 0 0
-map=200x200 modified=1 segment=0 zoom=100:40 mode=area target=bigtile tileset=3 smallset=0 tileimage=0 mapname=未保存 beeps=0" "$OUT"
+map=200x200 modified=1 segment=0 zoom=100:40 mode=area target=bigtile tileset=3 smallset=0 tileimage=0 mapname=未保存 beeps=0 selected=0" "$OUT"
 
 # The same script gives the same map in every run (the generator starts at 0).
 run_script 'tileset 2
@@ -68,7 +68,7 @@ expect_eq "unknown command after edits" 2 "$STATUS"
 run_script 'target light
 press 3 3 left alt
 status'
-expect_eq "alt on a cell without light beeps" "map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=light tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=1" "$OUT"
+expect_eq "alt on a cell without light beeps" "map=200x200 modified=1 segment=0 zoom=100:40 mode=block target=light tileset=0 smallset=0 tileimage=0 mapname=未保存 beeps=1 selected=0" "$OUT"
 
 run_script 'new 100 80
 tileset 1

@@ -18,9 +18,9 @@ seg-save-all
 status'
 expect_eq "first session exit" 1 "$STATUS"
 expect_eq "save refused" "line 10: Use Segment Tool" "$ERR"
-expect_eq "first session" "map=120x120 modified=0 segment=1 zoom=100:40 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=A100100 beeps=0
-map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0
-map=120x120 modified=0 segment=1 $ST mapname=A100100 beeps=0" "$OUT"
+expect_eq "first session" "map=120x120 modified=0 segment=1 zoom=100:40 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=A100100 beeps=0 selected=0
+map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0 selected=0
+map=120x120 modified=0 segment=1 $ST mapname=A100100 beeps=0 selected=0" "$OUT"
 expect_eq "project file" 24 "$(stat -c %s "$WORK/p.mp")"
 [ -e "$WORK/x.map" ] && fail "save wrote a map during segment editing"
 for r in 100 101 102; do
@@ -61,15 +61,15 @@ seg-cancel
 status
 save x.map'
 expect_eq "second session exit" 0 "$STATUS"
-expect_eq "second session" "map=120x120 modified=0 segment=1 $ST mapname=A100101 beeps=0
+expect_eq "second session" "map=120x120 modified=0 segment=1 $ST mapname=A100101 beeps=0 selected=0
 45 47 0 0 0 0 0 0 0 0 3
 10 10 0 0 0 0 0 0 0 0 0
-map=120x120 modified=0 segment=1 $ST mapname=A100100 beeps=0
+map=120x120 modified=0 segment=1 $ST mapname=A100100 beeps=0 selected=0
 50 10 0 0 0 0 0 0 0 0 2
 85 47 0 0 0 0 0 0 0 0 3
-map=120x120 modified=0 segment=1 $ST mapname=A100100 beeps=0
-map=120x120 modified=0 segment=1 $ST mapname=A102103 beeps=0
-map=120x120 modified=0 segment=0 $ST mapname=未命名 beeps=0" "$OUT"
+map=120x120 modified=0 segment=1 $ST mapname=A100100 beeps=0 selected=0
+map=120x120 modified=0 segment=1 $ST mapname=A102103 beeps=0 selected=0
+map=120x120 modified=0 segment=0 $ST mapname=未命名 beeps=0 selected=0" "$OUT"
 expect_eq "map saved after cancel" $((52 + 120 * 120 * 12)) "$(stat -c %s "$WORK/x.map")"
 
 # Without a folder the project cannot be edited or saved; outside segment
@@ -82,7 +82,7 @@ status'
 expect_eq "refusals exit" 1 "$STATUS"
 expect_eq "refusals" "line 3: 먼저 Segment Project를 저장하십시오
 line 4: 취소 되었습니다" "$ERR"
-expect_eq "still an ordinary map" "map=200x200 modified=0 segment=0 zoom=100:40 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未命名 beeps=0" "$OUT"
+expect_eq "still an ordinary map" "map=200x200 modified=0 segment=0 zoom=100:40 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未命名 beeps=0 selected=0" "$OUT"
 
 run_script 'seg-move sideways'
 expect_eq "bad direction" 2 "$STATUS"

@@ -6,7 +6,7 @@ run_script '# a comment
    status   
 dump 0 0'
 expect_eq "blank and comment lines are skipped" 0 "$STATUS"
-expect_eq "status then dump" "map=200x200 modified=0 segment=0 zoom=100:40 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未命名 beeps=0
+expect_eq "status then dump" "map=200x200 modified=0 segment=0 zoom=100:40 mode=block target=bigtile tileset=0 smallset=0 tileimage=0 mapname=未命名 beeps=0 selected=0
 0 0 0 0 0 0 0 0 0 0 0" "$OUT"
 
 run_script 'dump 1 1

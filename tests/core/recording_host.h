@@ -34,6 +34,7 @@ public:
     int beeps = 0;
     int saveQuestions = 0;
     std::vector<std::string> saveOverQuestions;
+    int selectionChanges = 0;
     std::vector<Redraw> redraws;
     std::vector<std::pair<int, int>> focusDraws;
     std::vector<std::string> messages, warnings, errors;
@@ -42,6 +43,7 @@ public:
     void repaintMap() override { ++repaints; }
     void redrawCells(int x0, int y0, int w, int h) override { redraws.push_back({x0, y0, w, h}); }
     void drawFocus(int col, int row) override { focusDraws.emplace_back(col, row); }
+    void selectionChanged() override { ++selectionChanges; }
     void statusChanged(StatusPanel panel, const std::string& text) override {
         status[int(panel)] = text;
     }

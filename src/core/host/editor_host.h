@@ -36,6 +36,8 @@ public:
     // The edit mode, draw target or a palette selection changed (buttons and
     // check marks follow).
     virtual void toolStateChanged() {}
+    // The region selection changed (its outline follows).
+    virtual void selectionChanged() {}
 
     // Feedback.
     virtual void beep() {}

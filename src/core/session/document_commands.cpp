@@ -76,6 +76,7 @@ bool EditorSession::newMap() {
     doc_.width = w;
     doc_.height = h;
     resetMap();
+    regions_.mapLoaded();
     host_.repaintMap();
     return true;
 }
@@ -101,6 +102,7 @@ bool EditorSession::loadChosenFile(const std::string& chosen, bool convertOld) {
     sizeMapView();
     if (convertOld) ConvertOldCells(doc_.grid, doc_.width, doc_.height);
     restartHistory("Open");
+    regions_.mapLoaded();
     host_.repaintMap();
     return true;
 }
@@ -138,6 +140,7 @@ bool EditorSession::resize() {
     if (!executeSizeDialog(w, h)) return false;
     doc_.width = w < 0 ? 1 : w;
     doc_.height = h < 0 ? 1 : h;
+    regions_.mapResized();
     sizeMapView();
     host_.repaintMap();
     return true;
@@ -168,6 +171,7 @@ bool EditorSession::batchConvertOld() {
         if (!result) failures += (failures.empty() ? "" : "; ") + result.reason;
     }
     restartHistory("Batch Convert(Old)");
+    if (failures.empty()) regions_.mapLoaded();
     if (failures.empty())
         host_.showMessage(kConvertDoneText);
     else

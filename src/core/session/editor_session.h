@@ -12,6 +12,7 @@
 #include "core/tools/object_placement.h"
 #include "core/objects/object_set_palette.h"
 #include "core/session/edit_history.h"
+#include "core/session/region_editing.h"
 #include "core/session/segment_project.h"
 #include "core/session/tile_flags.h"
 #include "core/tools/tool_context.h"
@@ -175,6 +176,10 @@ public:
     // copy): the history starts again from it, its first row named `start`.
     void restartHistory(std::string start = "Start");
 
+    // --- Regions: selection, layer choice, clipboard, replace ---------------
+    RegionEditing& regions() { return regions_; }
+    const RegionEditing& regions() const { return regions_; }
+
     // --- State ------------------------------------------------------------
     MapDocument& doc() { return doc_; }
     const MapDocument& doc() const { return doc_; }
@@ -215,6 +220,8 @@ public:
     const SegmentProject& segments() const { return segments_; }
 
 private:
+    friend class RegionEditing; // notes its edits like every other command
+
     bool executeSizeDialog(int& width, int& height);
     bool openWith(bool convertOld, std::optional<std::string> given);
     bool loadChosenFile(const std::string& chosen, bool convertOld);
@@ -253,6 +260,7 @@ private:
     std::string status_[4];
     ObjectBrowser objectBrowser_{libs_, tools_, host_};
     SegmentProject segments_{*this}; // after saveSegmentsHook, which it sets
+    RegionEditing regions_{*this};
 };
 
 } // namespace mapedit

@@ -42,6 +42,7 @@ FileResult RestoreRecoveryCopy(EditorSession& session, const std::string& path) 
     // empty grid the copy was read into.
     doc.grid.saveUndo();
     session.restartHistory("Restore");
+    session.regions().mapLoaded(); // the cells selected before belong to another map
     session.sizeMapView();
     session.timer1Timer();
     session.host().repaintMap();

@@ -63,6 +63,7 @@ bool EditSegments(EditorSession& session) {
             project.windowStamps[i][j] = window->segments[i][j].stamp;
         }
     session.restartHistory("Edit Segments");
+    session.regions().mapLoaded();
     doc.width = kSegmentWindowCells;
     doc.height = kSegmentWindowCells;
     session.sizeMapView();

@@ -1,0 +1,96 @@
+#include "replace_command.h"
+
+#include "cli_args.h"
+
+#include "core/regions/replace_files.h"
+
+#include <iostream>
+
+namespace mapedit::cli {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run]\n"
+    "  L: background, middle, objects, lights or doors; A and B as dump prints them\n"
+    "  (objects: LIBRARY:PICTURE)\n";
+
+// The rule of the options; false (and the reason printed) for wrong usage.
+bool ruleOf(const ParsedArgs& args, ReplaceRule& rule) {
+    if (!args.ok || args.positional.empty() || !args.has("--layer") || !args.has("--from") || !args.has("--to"))
+        return false;
+    const std::optional<RegionLayer> layer = LayerFromName(args.value("--layer"));
+    if (!layer || !HasValue(*layer)) {
+        std::cerr << "replace: not a layer with values: " << args.value("--layer") << "\n";
+        return false;
+    }
+    const std::optional<LayerValue> from = ParseLayerValue(*layer, args.value("--from"));
+    const std::optional<LayerValue> to = ParseLayerValue(*layer, args.value("--to"));
+    if (!from || !to) {
+        std::cerr << "replace: not a value of " << LayerName(*layer) << ": "
+                  << args.value(from ? "--to" : "--from") << "\n";
+        return false;
+    }
+    rule = {*layer, *from, *to};
+    return true;
+}
+
+class Job {
+public:
+    Job(const ReplaceRule& rule, bool dry) : replacer_(rule, dry), dry_(dry) {}
+
+    void file(const std::string& path) {
+        switch (ReplaceFileKindOf(path)) {
+        case ReplaceFileKind::Map: report(path, replacer_.replaceInMap(path)); break;
+        case ReplaceFileKind::Segment: report(path, replacer_.replaceInSegment(path)); break;
+        case ReplaceFileKind::Project: project(path); break;
+        case ReplaceFileKind::Unknown: fail(path, "not a .map, .sem or .mp file"); break;
+        }
+    }
+    int finish() {
+        std::cout << "total: " << (dry_ ? "would replace " : "replaced ") << total_ << "\n";
+        return failed_ ? 1 : 0;
+    }
+
+private:
+    void project(const std::string& path) {
+        std::vector<std::string> segments;
+        if (FileResult listed = FileReplacer::projectSegmentFiles(path, segments); !listed) {
+            fail(path, listed.reason);
+            return;
+        }
+        for (const std::string& segment : segments) report(segment, replacer_.replaceInSegment(segment));
+    }
+    void report(const std::string& path, const FileReplace& r) {
+        if (!r.result) {
+            fail(path, r.result.reason);
+            return;
+        }
+        total_ += r.matched;
+        std::cout << path << ": " << (dry_ ? "would replace " : "replaced ") << r.matched << "\n";
+    }
+    void fail(const std::string& path, const std::string& reason) {
+        std::cerr << path << ": not replaced: " << reason << "\n";
+        failed_ = true;
+    }
+
+    FileReplacer replacer_;
+    bool dry_;
+    size_t total_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace
+
+int RunReplace(const std::vector<std::string>& arguments) {
+    const ParsedArgs args = ParseArgs(arguments, {"--layer", "--from", "--to"}, {"--dry-run"});
+    ReplaceRule rule;
+    if (!ruleOf(args, rule)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    Job job(rule, args.flags.count("--dry-run") != 0);
+    for (const std::string& path : args.positional) job.file(path);
+    return job.finish();
+}
+
+} // namespace mapedit::cli
