@@ -47,8 +47,8 @@ expect_eq "first editor exit" 1 "$?"
 expect_eq "first editor's failures" "line 7: Segment files changed since this window read them: A100100, A100101, A100102, A101100, A101101, A101102, A102100, A102101, A102102. Save over them?
 line 9: Segment files changed since this window read them: A100100, A100101, A100102, A101100, A101101, A101102, A102100, A102101, A102102. Save over them?" \
     "$(grep -v '文件不存在' "$WORK/first.err")"
-expect_eq "first editor kept its work and window" "map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0
-map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0" "$(cat "$WORK/first.out")"
+expect_eq "first editor kept its work and window" "map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0 selected=0
+map=120x120 modified=1 segment=1 $ST mapname=未保存A100100 beeps=0 selected=0" "$(cat "$WORK/first.out")"
 # A window loaded again after the other save writes without a question,
 # keeping the other editor's cell it read.
 expect_eq "after reloading" 3 "$(light_at "$WORK/A100101.sem" 5 5)"
@@ -72,8 +72,8 @@ status'
 expect_eq "no window exit" 1 "$STATUS"
 expect_eq "no window refusals" "line 6: 취소 되었습니다
 line 11: 취소 되었습니다" "$ERR"
-expect_eq "no window states" "map=200x200 modified=1 segment=0 $ST mapname=未保存 beeps=0
-map=120x120 modified=1 segment=0 $ST mapname=未保存 beeps=0" "$OUT"
+expect_eq "no window states" "map=200x200 modified=1 segment=0 $ST mapname=未保存 beeps=0 selected=0
+map=120x120 modified=1 segment=0 $ST mapname=未保存 beeps=0 selected=0" "$OUT"
 expect_eq "no segment written" 0 "$(ls "$WORK" | grep -c '\.sem$')"
 
 finish

@@ -59,6 +59,7 @@ HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(4, 2, 4, 2);
     footer->addWidget(reach_, 1);
+    footer->addSpacing(12);
     footer->addWidget(new QLabel("Budget:", this));
     footer->addWidget(budget_);
     auto* body = new QWidget(this);

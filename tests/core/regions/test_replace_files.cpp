@@ -40,12 +40,12 @@ std::vector<unsigned char> MapBytes(int w, int h, uint8_t light, const std::stri
 
 const ReplaceRule kLights{RegionLayer::Lights, {2, 0}, {5, 0}};
 
-class ReplaceFiles : public ::testing::Test {
+class ReplaceInFiles : public ::testing::Test {
 protected:
     test::TempDir dir;
 };
 
-TEST_F(ReplaceFiles, MapKeepsHeaderAndTrailingBytes) {
+TEST_F(ReplaceInFiles, MapKeepsHeaderAndTrailingBytes) {
     const std::string path = dir.file("a.map");
     std::vector<unsigned char> bytes = MapBytes(3, 4, 2, "Other writer", 7);
     WriteBytes(path, bytes);
@@ -58,7 +58,7 @@ TEST_F(ReplaceFiles, MapKeepsHeaderAndTrailingBytes) {
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
-TEST_F(ReplaceFiles, DryRunAndNoChangeWriteNothing) {
+TEST_F(ReplaceInFiles, DryRunAndNoChangeWriteNothing) {
     const std::string path = dir.file("a.map");
     const std::vector<unsigned char> bytes = MapBytes(3, 4, 2, "T");
     WriteBytes(path, bytes);
@@ -76,7 +76,7 @@ TEST_F(ReplaceFiles, DryRunAndNoChangeWriteNothing) {
 }
 
 // The editor reads the cells a short file lacks as empty: they match 0.
-TEST_F(ReplaceFiles, ShortMapCountsMissingCellsAsEmpty) {
+TEST_F(ReplaceInFiles, ShortMapCountsMissingCellsAsEmpty) {
     const std::string path = dir.file("short.map");
     std::vector<unsigned char> bytes = MapBytes(3, 4, 0, "T");
     bytes.resize(kMapHeaderSize + 5 * 12);
@@ -92,7 +92,7 @@ TEST_F(ReplaceFiles, ShortMapCountsMissingCellsAsEmpty) {
     EXPECT_EQ(grid->at(1, 1).backTile, 0);
 }
 
-TEST_F(ReplaceFiles, RefusalsNameTheFile) {
+TEST_F(ReplaceInFiles, RefusalsNameTheFile) {
     const std::string zero = dir.file("zero.map");
     WriteBytes(zero, MapBytes(0, 4, 0, "T"));
     FileReplacer replacer(kLights, false);
@@ -110,7 +110,7 @@ TEST_F(ReplaceFiles, RefusalsNameTheFile) {
     EXPECT_FALSE(r.result) << "a folder";
 }
 
-TEST_F(ReplaceFiles, SegmentAsTheEditorReadsAndSavesIt) {
+TEST_F(ReplaceInFiles, SegmentAsTheEditorReadsAndSavesIt) {
     const std::string path = dir.file("A100100.sem");
     auto grid = std::make_unique<MapGrid>();
     grid->at(0, 0).light = 2;
@@ -130,7 +130,7 @@ TEST_F(ReplaceFiles, SegmentAsTheEditorReadsAndSavesIt) {
     EXPECT_EQ(ReadBytes(path), ReadBytes(expected));
 }
 
-TEST_F(ReplaceFiles, ProjectListsTheSegmentFilesItHas) {
+TEST_F(ReplaceInFiles, ProjectListsTheSegmentFilesItHas) {
     const std::string project = dir.file("w.mp");
     ASSERT_TRUE(WriteProjectFile(project, {"W", 3, 2}));
     auto grid = std::make_unique<MapGrid>();
