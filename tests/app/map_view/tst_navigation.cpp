@@ -318,6 +318,12 @@ void TestNavigation::inspectorShowsTheCellUnderTheMouse() {
     grid.at(6, 4).light = 0;
     f.session().host().redrawCells(6, 4, 0, 0);
     QTRY_COMPARE(dock->text(Row::Light), QString("0"));
+    // What the eraser leaves of an object: its library byte, which is no
+    // object at all.
+    grid.at(6, 4).frontObject = kMarkBit;
+    grid.at(6, 4).objectLibrary = 3;
+    f.session().host().redrawCells(6, 4, 0, 0);
+    QTRY_COMPARE(dock->text(Row::Object), QString("no object, library byte 3, front mark"));
 }
 
 // Docks start hidden, whatever another editor on this machine remembers:
