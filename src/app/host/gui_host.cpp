@@ -148,7 +148,9 @@ std::vector<std::string> GuiHost::chooseOpenFiles() {
 }
 
 std::optional<std::string> GuiHost::chooseSaveFile() {
-    const QString path = QFileDialog::getSaveFileName(parentWidget(), "Save", QString(), kMapFilter);
+    // Saving again under the same name is one Enter away.
+    const QString current = window_ ? Q(window_->mapFileName()) : QString();
+    const QString path = QFileDialog::getSaveFileName(parentWidget(), "Save", current, kMapFilter);
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }

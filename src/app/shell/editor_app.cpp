@@ -15,7 +15,9 @@
 #include "app/palettes/tile_palette.h"
 #include "app/segments/segment_window.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tool_hints.h"
 #include "app/shell/window_state.h"
+#include "app/widgets/modal_on_top.h"
 
 namespace mapedit {
 
@@ -46,6 +48,8 @@ EditorApp::EditorApp(const Options& options)
     host_.setDialogs(w.mapSize, w.light, w.door, w.scrollMap);
     ConnectObjectEditor(static_cast<ObjectEditorWindow*>(w.objectEditor),
                         static_cast<ObjectSetPaletteWindow*>(w.objectSetPalette), w.tileDetail, parent);
+    SetPaletteHints(windows_);
+    new ModalOnTop(parent);
     main_->setWindows(&windows_);
     main_->setSettings(settings_.get());
 }
