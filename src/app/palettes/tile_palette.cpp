@@ -19,7 +19,7 @@ constexpr int kSamples[3] = {22, 0, 21};
 } // namespace
 
 TilePalette::TilePalette(EditorSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session),
+    : QWidget(parent, Qt::Tool), session_(session),
       grid_(new PaletteGrid(3, 2, this)) {
     setWindowTitle("Tile");
     auto* layout = new QVBoxLayout(this);
