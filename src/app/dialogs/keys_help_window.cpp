@@ -13,9 +13,13 @@ KeysHelpWindow::KeysHelpWindow(const std::vector<KeyHelpRow>& rows, QWidget* par
     setWindowTitle(kTitle);
     table_->setHorizontalHeaderLabels({"Where", "Keys and mouse", "What it does"});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setFocusPolicy(Qt::NoFocus);
+    table_->setAlternatingRowColors(true);
     table_->setWordWrap(true);
     table_->verticalHeader()->hide();
+    // Each row as high as its text at the columns' final widths.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     QString group;
     for (int r = 0; r < int(rows.size()); ++r) {
         const KeyHelpRow& row = rows[size_t(r)];
@@ -34,7 +38,6 @@ KeysHelpWindow::KeysHelpWindow(const std::vector<KeyHelpRow>& rows, QWidget* par
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    table_->resizeRowsToContents();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     auto* layout = new QVBoxLayout(this);

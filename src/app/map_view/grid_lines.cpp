@@ -9,7 +9,7 @@
 namespace mapedit {
 namespace {
 
-const QColor kCellLine(0, 0, 0, 56);
+const QColor kCellLine(0, 0, 0, 80);
 const QColor kBigTileLine(0, 0, 0, 150);
 
 // The map's cell geometry: cell x starts at Trunc(x x 48 x zoom), as the
