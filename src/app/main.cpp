@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
         if (QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
         window.showMaximized();
     }
-    editor.restorePaletteState();
-    // After the first showing, as the user would open it.
+    // After the first showing, as the user would open it; the palettes come
+    // back after the recovery offer.
     QTimer::singleShot(0, &window, [&editor, &recovery, files] {
         mapedit::RunStartupActions(editor, &recovery, files.value(0));
     });

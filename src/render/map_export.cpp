@@ -46,9 +46,10 @@ QImage RenderMapPicture(const MapDocument& doc, LibrarySet& libraries) {
     return picture;
 }
 
-FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const std::string& path) {
+FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const std::string& path,
+                          const ExportProgress& progress) {
     GridCells cells(doc.grid, doc.width, doc.height);
-    return ExportOverview(cells, libraries, path);
+    return ExportOverview(cells, libraries, path, 0, progress);
 }
 
 } // namespace mapedit

@@ -4,6 +4,7 @@
 // layer switches; no marks, lights or labels.
 
 #include "core/map/file_result.h"
+#include "render/overview_export.h"
 #include "core/images/library_set.h"
 #include "core/map/map_document.h"
 
@@ -22,6 +23,8 @@ QImage RenderMapPicture(const MapDocument& doc, LibrarySet& libraries);
 // when the name ends in ".png" (any case), a Windows bitmap otherwise.
 // Replaces an existing file; on failure leaves the previous file (or none) in
 // place and gives the system's reason.
-FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const std::string& path);
+// `progress` hears of every band written and may stop the export.
+FileResult SaveMapPicture(const MapDocument& doc, LibrarySet& libraries, const std::string& path,
+                          const ExportProgress& progress = {});
 
 } // namespace mapedit

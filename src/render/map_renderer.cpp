@@ -13,6 +13,9 @@ namespace mapedit {
 namespace {
 
 constexpr int kOddCellPicture = 99;
+// The cell redraw writes a door's kind this far right of and above the cell.
+constexpr int kRedrawLabelRight = 16;
+constexpr int kRedrawLabelUp = 26;
 constexpr int kLastColumn = 999;
 
 // Positions the painter on the paint box for one operation and restores it.
@@ -157,8 +160,9 @@ void MapRenderer::paintArea(QPainter& painter, const QRect& area) const {
 
 QRect MapRenderer::cellsReach(int x0, int y0, int x1, int y1) const {
     const PictureReach reach = ReachAt(libraries_, view_.zoomRate);
-    const int left = cellLeft(x0), right = cellLeft(x1 + 1) + reach.right();
-    const int top = std::min(cellTop(y0), cellTop(y0 + 1) - reach.objectHeight);
+    const int left = cellLeft(x0);
+    const int right = std::max(cellLeft(x1 + 1) + reach.right(), cellLeft(x1) + kRedrawLabelRight + reach.labelWidth);
+    const int top = std::min({cellTop(y0), cellTop(y0 + 1) - reach.objectHeight, cellTop(y0) - kRedrawLabelUp});
     const int bottom = std::max(cellTop(y1) + reach.down(), cellTop(y1 + 1));
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -250,7 +254,7 @@ void MapRenderer::redrawCells(QPainter& painter, int x0, int y0, int w, int h) c
             if (light > 0)
                 DrawZoomTransparent(painter, libraries_.smallTiles(), cellLeft(x), cellTop(y), kLightSymbol,
                                     view_.zoomRate, true);
-            if (labels && door > 0) drawLabel(painter, cellLeft(x) + 16, cellTop(y) - 26, doorKind(door));
+            if (labels && door > 0) drawLabel(painter, cellLeft(x) + kRedrawLabelRight, cellTop(y) - kRedrawLabelUp, doorKind(door));
         }
 }
 

@@ -75,8 +75,9 @@ public:
     // else, on a canvas already white there. Walks only the cells whose
     // pictures can reach the area, so a thin strip costs a thin strip.
     void paintArea(QPainter& painter, const QRect& area) const;
-    // Paint-box pixels that a full repaint can touch when it draws cells
-    // x0..x1, y0..y1 (inclusive); a bound, not the exact footprint.
+    // Paint-box pixels that a full repaint, or a cell redraw, can touch when
+    // it draws cells x0..x1, y0..y1 (inclusive); a bound, not the exact
+    // footprint.
     QRect cellsReach(int x0, int y0, int x1, int y1) const;
 
     // Cell geometry at the current zoom.

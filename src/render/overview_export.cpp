@@ -34,7 +34,8 @@ int OverviewBandRows(int64_t width, int64_t height, int requested) {
     return int(std::clamp<int64_t>(rows, 1, std::max<int64_t>(1, height)));
 }
 
-FileResult ExportOverview(CellSource& cells, LibrarySet& libraries, const std::string& path, int bandRows) {
+FileResult ExportOverview(CellSource& cells, LibrarySet& libraries, const std::string& path, int bandRows,
+                          const ExportProgress& progress) {
     OverviewRenderer renderer(cells, libraries);
     const int64_t width = renderer.pictureWidth(), height = renderer.pictureHeight();
     if (width <= 0 || height <= 0) return FileResult::failure(path + ": the map has no cells");
@@ -46,6 +47,7 @@ FileResult ExportOverview(CellSource& cells, LibrarySet& libraries, const std::s
     const int rows = OverviewBandRows(width, height, bandRows);
     std::vector<uint32_t> band(size_t(width) * size_t(rows));
     const int64_t bands = (height + rows - 1) / rows;
+    bool stopped = false;
     FileResult written = ReplaceFile(path, [&](int fd) {
         if (!writer->begin(fd, width, height)) return false;
         for (int64_t i = 0; i < bands; ++i) {
@@ -54,9 +56,14 @@ FileResult ExportOverview(CellSource& cells, LibrarySet& libraries, const std::s
             const int n = int(std::min<int64_t>(rows, height - y0));
             renderer.renderBand(y0, n, band.data());
             if (!writer->writeBand(band.data(), n)) return false;
+            if (progress && !progress(std::min<int64_t>(height, (i + 1) * rows), height)) {
+                stopped = true;
+                return false;
+            }
         }
         return writer->finish();
     });
+    if (stopped) return FileResult::failure(path + ": the export was stopped");
     return written;
 }
 

@@ -7,6 +7,8 @@
 #include "core/map/cell_source.h"
 #include "core/map/file_result.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace mapedit {
@@ -14,9 +16,13 @@ namespace mapedit {
 // Rows per band for a picture `width` pixels wide; 0 lets the exporter choose.
 int OverviewBandRows(int64_t width, int64_t height, int requested = 0);
 
+// Told the picture rows written so far and the picture's height after each
+// band; false stops the export (it fails, and the old file stays).
+using ExportProgress = std::function<bool(int64_t rowsDone, int64_t rows)>;
+
 // Replaces `path` as a whole (a failed export leaves the old file). The
 // reason of a failure names the file.
 FileResult ExportOverview(CellSource& cells, LibrarySet& libraries, const std::string& path,
-                          int bandRows = 0);
+                          int bandRows = 0, const ExportProgress& progress = {});
 
 } // namespace mapedit

@@ -36,12 +36,18 @@ public:
     std::vector<std::string> saveOverQuestions;
     int selectionChanges = 0;
     std::vector<Redraw> redraws;
+    struct Block {
+        int x0, y0, x1, y1;
+        bool operator==(const Block&) const = default;
+    };
+    std::vector<Block> changes; // cellsChanged, in order
     std::vector<std::pair<int, int>> focusDraws;
     std::vector<std::string> messages, warnings, errors;
     std::string status[4];
 
     void repaintMap() override { ++repaints; }
     void redrawCells(int x0, int y0, int w, int h) override { redraws.push_back({x0, y0, w, h}); }
+    void cellsChanged(int x0, int y0, int x1, int y1) override { changes.push_back({x0, y0, x1, y1}); }
     void drawFocus(int col, int row) override { focusDraws.emplace_back(col, row); }
     void selectionChanged() override { ++selectionChanges; }
     void statusChanged(StatusPanel panel, const std::string& text) override {
@@ -95,6 +101,10 @@ public:
 
 inline std::ostream& operator<<(std::ostream& os, const RecordingHost::Redraw& r) {
     return os << "(" << r.x0 << "," << r.y0 << "," << r.w << "," << r.h << ")";
+}
+
+inline std::ostream& operator<<(std::ostream& os, const RecordingHost::Block& b) {
+    return os << "(" << b.x0 << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ")";
 }
 
 } // namespace mapedit::test

@@ -28,7 +28,7 @@ QWidget* Label(QWidget* parent, const char* text, int x, int y, int w, int h) {
 } // namespace
 
 CellMoveWindow::CellMoveWindow(EditorSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session) {
+    : QWidget(parent, Qt::Tool), session_(session) {
     setWindowTitle("Move");
     QFont small = font();
     small.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei"});

@@ -22,7 +22,12 @@ QString withMark(QString text, bool mark, const char* name) {
 }
 
 QString objectText(const CellInspection& c) {
-    if (c.objectPicture < 0) return withMark(QStringLiteral("none"), c.frontMark, "front mark");
+    if (c.objectPicture < 0) {
+        // The eraser clears the object word and leaves the library byte.
+        const QString none = c.objectLibrary == 0 ? QStringLiteral("none")
+                                                  : QStringLiteral("no object, library byte %1").arg(c.objectLibrary);
+        return withMark(none, c.frontMark, "front mark");
+    }
     const QString file = c.objectFile.empty() ? QStringLiteral("library %1 (not loaded)").arg(c.objectLibrary)
                                               : QString::fromStdString(c.objectFile);
     return withMark(QStringLiteral("%1, picture %2").arg(file).arg(c.objectPicture), c.frontMark, "front mark");

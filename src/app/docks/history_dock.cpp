@@ -134,9 +134,11 @@ void HistoryDock::sync() {
     for (auto it = entries.rbegin(); it != entries.rend() && it->serial > last; ++it)
         newer.prepend(makeItem(it->serial, it->note));
     added += newer;
-    if (added.isEmpty()) return;
-    list_->addTopLevelItems(added);
-    if (list_->isVisible()) list_->scrollToItem(added.back());
+    if (!added.isEmpty()) {
+        list_->addTopLevelItems(added);
+        if (list_->isVisible()) list_->scrollToItem(added.back());
+    }
+    highlightCurrent();
 }
 
 void HistoryDock::showEvent(QShowEvent* event) {
@@ -146,6 +148,21 @@ void HistoryDock::showEvent(QShowEvent* event) {
 
 void HistoryDock::entryClicked(QTreeWidgetItem* item) {
     if (item) session_.jumpToHistory(serialOf(item));
+    // A jump adds the row it leads to; one that changed nothing leaves the
+    // map in the state of a row that may not be the one clicked.
+    highlightCurrent();
+}
+
+void HistoryDock::highlightCurrent() {
+    const uint64_t current = history_.currentSerial();
+    // The current row is nearly always the newest, at the bottom.
+    for (int i = list_->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* item = list_->topLevelItem(i);
+        if (serialOf(item) != current) continue;
+        if (list_->currentItem() != item) list_->setCurrentItem(item);
+        return;
+    }
+    list_->clearSelection();
 }
 
 } // namespace mapedit

@@ -47,6 +47,8 @@ private:
     void sync();
     QTreeWidgetItem* makeItem(uint64_t serial, const EditNote& note) const;
     void entryClicked(QTreeWidgetItem* item);
+    // Highlights the row of the state the map is in.
+    void highlightCurrent();
     void showReach();
 
     EditorSession& session_;

@@ -63,6 +63,10 @@ void GuiHost::redrawObject(int x, int y) {
     if (view_) view_->redrawObject(x, y);
 }
 
+void GuiHost::cellsChanged(int x0, int y0, int x1, int y1) {
+    if (view_) view_->cellsChanged(x0, y0, x1, y1);
+}
+
 void GuiHost::drawFocus(int col, int row) {
     if (view_) view_->drawFocus(col, row);
 }
@@ -150,7 +154,9 @@ std::vector<std::string> GuiHost::chooseOpenFiles() {
 }
 
 std::optional<std::string> GuiHost::chooseSaveFile() {
-    const QString path = QFileDialog::getSaveFileName(parentWidget(), "Save", QString(), kMapFilter);
+    // Saving again under the same name is one Enter away.
+    const QString current = window_ ? Q(window_->mapFileName()) : QString();
+    const QString path = QFileDialog::getSaveFileName(parentWidget(), "Save", current, kMapFilter);
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }

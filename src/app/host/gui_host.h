@@ -49,6 +49,7 @@ public:
     void repaintMap() override;
     void redrawCells(int x0, int y0, int w, int h) override;
     void redrawObject(int x, int y) override;
+    void cellsChanged(int x0, int y0, int x1, int y1) override;
     void drawFocus(int col, int row) override;
     void mapViewResized() override;
     void scrollStepsChanged(int dx, int dy) override;

@@ -18,6 +18,8 @@ public:
     virtual void showStatus(StatusPanel panel, const std::string& text) = 0;
     // Buttons and check marks follow the session's tool state.
     virtual void syncToolState() = 0;
+    // The open map's file, which the save dialog offers; empty: none yet.
+    virtual std::string mapFileName() const { return {}; }
 };
 
 } // namespace mapedit

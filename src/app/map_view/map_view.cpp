@@ -1,5 +1,6 @@
 #include "app/map_view/map_view.h"
 
+#include "app/map_view/grid_lines.h"
 #include "app/widgets/mouse_input.h"
 #include "core/util/zoom_math.h"
 
@@ -93,12 +94,7 @@ void MapView::redrawCells(int x0, int y0, int w, int h) {
     // The cell redraw puts big tiles over the objects standing on these cells
     // and, for a small tile's cell, over its neighbours' small tiles: once the
     // edit is over, what it touched gets the full repaint's pixels back.
-    // Kept in cells: a fill sends a request per block, and the pixels they
-    // reach are worked out once, when the edit is over.
-    if (!pendingTouchUp_) pendingTouchUp_ = CellRange{x0, y0, x0 + w, y0 + h};
-    else
-        pendingTouchUp_ = CellRange{std::min(pendingTouchUp_->x0, x0), std::min(pendingTouchUp_->y0, y0),
-                                    std::max(pendingTouchUp_->x1, x0 + w), std::max(pendingTouchUp_->y1, y0 + h)};
+    noteTouched(x0, y0, x0 + w, y0 + h);
     // Tall objects and door labels reach beyond their cells; showing the
     // whole canvas again is cheap next to drawing it.
     viewport()->update();
@@ -108,8 +104,45 @@ void MapView::redrawCells(int x0, int y0, int w, int h) {
 void MapView::redrawObject(int x, int y) {
     syncCanvas();
     canvas_.redrawObject(x, y);
+    // Drawn over the objects of the rows below, which a full repaint draws later.
+    noteTouched(x, y, x, y);
     viewport()->update();
     emit cellsRedrawn(x, y, x, y);
+}
+
+void MapView::cellsChanged(int x0, int y0, int x1, int y1) {
+    // Many tools redraw nothing, or not all they wrote: what changed is
+    // shown now, as a full repaint draws it. A full repaint on its way
+    // covers it anyway.
+    if (!fullRepaintPending_) {
+        syncCanvas();
+        noteTouched(x0, y0, x1, y1);
+        touchUpAfterEdit();
+    }
+    emit cellsRedrawn(x0, y0, x1, y1);
+}
+
+// Kept in cells: a fill sends a request per block, and the pixels they reach
+// are worked out once, when the edit is over.
+void MapView::noteTouched(int x0, int y0, int x1, int y1) {
+    if (!pendingTouchUp_)
+        pendingTouchUp_ = CellRange{x0, y0, x1, y1};
+    else
+        pendingTouchUp_ = CellRange{std::min(pendingTouchUp_->x0, x0), std::min(pendingTouchUp_->y0, y0),
+                                    std::max(pendingTouchUp_->x1, x1), std::max(pendingTouchUp_->y1, y1)};
+}
+
+QImage MapView::pictureWithoutCursor() {
+    invertShownCursors();
+    QImage picture = canvas_.image().copy();
+    invertShownCursors();
+    return picture;
+}
+
+void MapView::setGridShown(bool on) {
+    if (gridShown_ == on) return;
+    gridShown_ = on;
+    viewport()->update();
 }
 
 void MapView::drawFocus(int col, int row) {
@@ -157,7 +190,11 @@ void MapView::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     painter.fillRect(area, palette().brush(QPalette::Dark));
     const QRect box = paintBoxOnViewport().intersected(area);
-    if (!box.isEmpty()) painter.drawImage(box.topLeft(), canvas_.image(), box);
+    if (box.isEmpty()) return;
+    painter.drawImage(box.topLeft(), canvas_.image(), box);
+    if (gridShown_)
+        DrawGridLines(painter, box, QPoint(scrollX(), scrollY()), session_.view().zoomRate,
+                      session_.doc().width, session_.doc().height);
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {
@@ -171,20 +208,37 @@ void MapView::scrollContentsBy(int, int) {
     emit viewMoved();
     if (fullRepaintPending_ || canvas_.image().size() != viewport()->size()) {
         requestFullRepaint();
-        return;
+    } else {
+        // The cursor would move with the pixels; like a full repaint, the
+        // scroll leaves the canvas without it.
+        eraseCursor();
+        session_.mapRepainted();
+        canvas_.setWindowSize(window()->frameGeometry().size());
+        canvas_.scrollTo(scrollX(), scrollY());
+        viewport()->update();
     }
-    // The cursor would move with the pixels; like a full repaint, the scroll
-    // leaves the canvas without it.
-    eraseCursor();
-    session_.mapRepainted();
-    canvas_.setWindowSize(window()->frameGeometry().size());
-    canvas_.scrollTo(scrollX(), scrollY());
-    viewport()->update();
+    followMouse();
+}
+
+void MapView::followMouse() {
+    if (!mousePos_ || !paintBoxOnViewport().contains(*mousePos_)) return;
+    const QPoint pos = *mousePos_;
+    session_.mapPaintMouseMove(ShiftFrom(QApplication::keyboardModifiers(), Qt::NoButton), pos.x() + scrollX(),
+                               pos.y() + scrollY());
+    touchUpAfterEdit();
+    const auto [col, row] = session_.mouseToCell(pos.x() + scrollX(), pos.y() + scrollY());
+    emit cellHovered(col, row);
+}
+
+bool MapView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave) mousePos_.reset();
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 // --- Wheel --------------------------------------------------------------------
 
 void MapView::wheelEvent(QWheelEvent* event) {
+    mousePos_ = event->position().toPoint();
     if (event->modifiers().testFlag(Qt::ControlModifier))
         zoomByWheel(event);
     else
@@ -240,6 +294,7 @@ void MapView::keepAnchorUnderMouse() {
 void MapView::mousePressEvent(QMouseEvent* event) {
     const std::optional<MouseButton> button = ButtonFrom(event->button());
     const QPoint pos = event->position().toPoint();
+    mousePos_ = pos;
     if (!button || !paintBoxOnViewport().contains(pos)) return;
     dragging_ = true;
     session_.mapPaintMouseDown(*button, ShiftFrom(event->modifiers(), event->buttons()),
@@ -249,6 +304,7 @@ void MapView::mousePressEvent(QMouseEvent* event) {
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
+    mousePos_ = pos;
     // A release can go elsewhere (a modal dialog opened by the click).
     if (event->buttons() == Qt::NoButton) dragging_ = false;
     // Over the paint box, or dragging from it (then beyond its edges too,

@@ -4,6 +4,11 @@
 // repaints it, scrolling moves it and paints what the move uncovered. Mouse
 // events become session calls in paint-box coordinates; the wheel scrolls, and
 // with Ctrl zooms through the session's zoom steps about the mouse.
+//
+// What the canvas shows is always what a full repaint would draw (but for the
+// XOR cursor): every cell a command changed or a cell redraw touched is
+// painted again from the full repaint's passes once the command is over. The
+// grid lines are drawn over the canvas when it is shown, never into it.
 
 #include "app/map_view/map_canvas.h"
 #include "core/session/editor_session.h"
@@ -29,10 +34,18 @@ public:
     void repaintMap();
     void redrawCells(int x0, int y0, int w, int h);
     void redrawObject(int x, int y);
+    // A command changed cells x0..x1, y0..y1 (inclusive): they get the full
+    // repaint's pixels at once.
+    void cellsChanged(int x0, int y0, int x1, int y1);
     // XOR cursor of the session's focus rectangles for a cell.
     void drawFocus(int col, int row);
 
     MapCanvas& canvas() { return canvas_; }
+    // The canvas as it would be without the XOR cursor (for checks).
+    QImage pictureWithoutCursor();
+    // Cell and big-tile lines over the map.
+    void setGridShown(bool on);
+    bool gridShown() const { return gridShown_; }
     int scrollX() const;
     int scrollY() const;
     // The part of the viewport covered by the paint box.
@@ -59,6 +72,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void updateScrollBars();
@@ -69,6 +83,10 @@ private:
     void invertShownCursors(); // drawing them again erases them
     // Repaints the cells redrawn since the last call as a full repaint would.
     void touchUpAfterEdit(bool showNow = true);
+    void noteTouched(int x0, int y0, int x1, int y1);
+    // The map moved under a mouse that stayed: the session hears of the
+    // cell now under it, as from a move without buttons.
+    void followMouse();
     void zoomByWheel(QWheelEvent* event);
     void scrollByWheel(QWheelEvent* event);
     void keepAnchorUnderMouse();
@@ -88,6 +106,9 @@ private:
         int x0, y0, x1, y1;
     };
     std::optional<CellRange> pendingTouchUp_;
+    // Where the mouse was last seen over the viewport; none once it left.
+    std::optional<QPoint> mousePos_;
+    bool gridShown_ = false;
     // The XOR cursors on the canvas now (drawing the same rectangles again
     // erases them), so that a scroll can take them off before moving pixels.
     std::vector<std::vector<PixelRect>> shownCursors_;

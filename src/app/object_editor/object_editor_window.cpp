@@ -140,7 +140,7 @@ void ObjectEditorWindow::showTileDetailInside() {
 void ObjectEditorWindow::giveTileDetailBack() {
     if (!tileDetail_ || tileDetail_->parentWidget() != this) return;
     tileDetail_->hide();
-    tileDetail_->setParent(tileHome_, Qt::Tool | Qt::WindowStaysOnTopHint);
+    tileDetail_->setParent(tileHome_, Qt::Tool);
     tileDetail_->resize(tileHomeSize_);
     tileDetail_->move(tileHomePos_);
 }

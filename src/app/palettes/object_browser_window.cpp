@@ -17,7 +17,7 @@ const char* const kLibraryItems[] = {"0~9999",      "10000~19999", "20000~29999"
 } // namespace
 
 ObjectBrowserWindow::ObjectBrowserWindow(EditorSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session),
+    : QWidget(parent, Qt::Tool), session_(session),
       list_(new QComboBox(this)), grid_(new ObjectGrid(session.objectBrowser(), this)) {
     setWindowTitle("Objects");
     list_->setObjectName("CbOrbIndexList");

@@ -33,7 +33,7 @@ int PaletteKeyFrom(int qtKey) {
 } // namespace
 
 ObjectSetPaletteWindow::ObjectSetPaletteWindow(EditorSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session),
+    : QWidget(parent, Qt::Tool), session_(session),
       grid_(new SetGrid(this)) {
     setWindowTitle("ObjectSet");
     auto* panel = new QWidget(this);

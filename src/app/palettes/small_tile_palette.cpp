@@ -15,7 +15,7 @@ constexpr int kSamples[3] = {33, 0, 17};
 } // namespace
 
 SmallTilePalette::SmallTilePalette(EditorSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session),
+    : QWidget(parent, Qt::Tool), session_(session),
       grid_(new PaletteGrid(3, 1, this)) {
     setWindowTitle("Small Tile");
     auto* layout = new QVBoxLayout(this);

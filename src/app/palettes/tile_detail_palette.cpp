@@ -10,7 +10,7 @@
 namespace mapedit {
 
 TileDetailPalette::TileDetailPalette(EditorSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session),
+    : QWidget(parent, Qt::Tool), session_(session),
       grid_(new PaletteGrid(5, 1, this)) {
     setWindowTitle("Tile Detail");
     auto* layout = new QVBoxLayout(this);

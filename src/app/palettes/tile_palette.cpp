@@ -6,6 +6,7 @@
 #include "app/widgets/window_placement.h"
 #include "core/session/editor_session.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -18,7 +19,7 @@ constexpr int kSamples[3] = {22, 0, 21};
 } // namespace
 
 TilePalette::TilePalette(EditorSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session),
+    : QWidget(parent, Qt::Tool), session_(session),
       grid_(new PaletteGrid(3, 2, this)) {
     setWindowTitle("Tile");
     auto* layout = new QVBoxLayout(this);
@@ -30,7 +31,19 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
     grid_->setDrawCell([this](QPainter& p, int c, int r, const QRect& cell) { drawCell(p, c, r, cell); });
     connect(grid_, &PaletteGrid::cellClicked, this, [this](int row, int) { session_.mainPalClick(row); });
     connect(grid_, &PaletteGrid::keyPressed, this, &TilePalette::keyPressed);
+    grid_->installEventFilter(this);
     refreshRows();
+}
+
+bool TilePalette::eventFilter(QObject* watched, QEvent* event) {
+    // F1 flags a set here, though it opens the help everywhere else: the key
+    // reaches the grid before any shortcut sees it.
+    if (watched == grid_ && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TilePalette::refreshRows() { grid_->setRowCount(session_.palettes().tileSetCount + 1); }

@@ -19,6 +19,9 @@ public:
     void refreshRows();
     PaletteGrid* grid() const { return grid_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void drawCell(QPainter& painter, int col, int row, const QRect& cell);
     void keyPressed(int qtKey);

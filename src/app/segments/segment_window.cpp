@@ -50,7 +50,7 @@ const char* const kPlaceKey = "segments/geometry";
 } // namespace
 
 SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), session_(session),
+    : QWidget(parent, Qt::Tool), session_(session),
       project_(session.segments()) {
     setWindowTitle("Segments");
     model_ = new SegmentNameModel(project_, this);

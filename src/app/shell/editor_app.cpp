@@ -15,6 +15,7 @@
 #include "app/palettes/tile_palette.h"
 #include "app/segments/segment_window.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tool_hints.h"
 #include "app/shell/window_state.h"
 
 namespace mapedit {
@@ -27,7 +28,10 @@ EditorApp::EditorApp(const Options& options)
       host_(options.interactive), session_(host_),
       main_(std::make_unique<MainWindow>(session_, host_, options.folder)) {
     // The others are children of the main window: they stay above it and go
-    // with it.
+    // with it. The palettes and tool windows are its tool windows, which every
+    // window manager keeps above it and below its modal dialogs; none asks to
+    // stay above all windows, which would put it over the dialogs too, where
+    // it could hide the buttons that end one.
     QWidget* parent = main_.get();
     AppWindows& w = windows_;
     w.tilePalette = new TilePalette(session_, parent);
@@ -46,6 +50,7 @@ EditorApp::EditorApp(const Options& options)
     host_.setDialogs(w.mapSize, w.light, w.door, w.scrollMap);
     ConnectObjectEditor(static_cast<ObjectEditorWindow*>(w.objectEditor),
                         static_cast<ObjectSetPaletteWindow*>(w.objectSetPalette), w.tileDetail, parent);
+    SetPaletteHints(windows_);
     main_->setWindows(&windows_);
     main_->setSettings(settings_.get());
 }

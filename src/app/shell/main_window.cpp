@@ -2,6 +2,7 @@
 
 #include "app/dialogs/about_dialog.h"
 #include "app/dialogs/cell_move_window.h"
+#include "app/dialogs/keys_help_window.h"
 #include "app/docks/cell_inspector_dock.h"
 #include "app/docks/history_dock.h"
 #include "app/docks/overview_dock.h"
@@ -15,7 +16,10 @@
 #include "app/segments/segment_window.h"
 #include "app/shell/editor_app.h"
 #include "app/shell/map_file_drop.h"
+#include "app/shell/menu_shortcuts.h"
+#include "app/shell/picture_export.h"
 #include "app/shell/recent_files.h"
+#include "app/shell/tool_hints.h"
 #include "app/shell/window_state.h"
 #include "app/widgets/mouse_input.h"
 #include "app/widgets/render_bridge.h"
@@ -28,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -65,6 +70,8 @@ constexpr const char* kModeTexts[] = {"Area", "Block", "Fill", "Limit", "Attrib"
 
 constexpr int kStatusWidths[] = {89, 64, 88};
 
+constexpr char kGridKey[] = "view/grid";
+
 } // namespace
 
 MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string& folder,
@@ -88,6 +95,8 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     connect(timer1_, &QTimer::timeout, this, [this] { session_.timer1Timer(); });
     timer1_->start();
     qApp->installEventFilter(this);
+    // Last: every menu is there, also those added after the specified ones.
+    ApplyMenuShortcuts(menuBar());
 }
 
 MainWindow::~MainWindow() { host_.setWindow(nullptr, nullptr); }
@@ -110,8 +119,13 @@ void MainWindow::buildMenus() {
     normal->setCheckable(true);
     connect(normal, &QAction::toggled, this,
             [this](bool on) { session_.setObjectViewNormalSize(on); });
+    buildHelpMenu();
+}
+
+void MainWindow::buildHelpMenu() {
     QMenu* help = menuBar()->addMenu("Help(&H)");
     connect(help->addAction("About(&A)"), &QAction::triggered, this, &MainWindow::showAbout);
+    connect(help->addAction(kKeysHelpItem), &QAction::triggered, this, &MainWindow::showKeysHelp);
 }
 
 void MainWindow::buildFileMenu() {
@@ -138,6 +152,8 @@ void MainWindow::buildFileMenu() {
                               [this](const QString& path) { return openFile(path); }, this);
     file->addSeparator();
     add("Exit", [this] { close(); });
+    file->addSeparator();
+    add(PictureExport::kItem, [this] { exportPicture(); });
 }
 
 void MainWindow::buildPaletteMenu() {
@@ -188,6 +204,16 @@ void MainWindow::buildShowMenu() {
             action->setChecked(session_.layerChecked(layer));
         });
     }
+    show->addSeparator();
+    gridAction_ = show->addAction("Grid");
+    gridAction_->setCheckable(true);
+    connect(gridAction_, &QAction::toggled, this, &MainWindow::setGridShown);
+}
+
+void MainWindow::setGridShown(bool on) {
+    if (gridAction_->isChecked() != on) gridAction_->setChecked(on); // comes back here
+    mapView_->setGridShown(on);
+    if (settings_) settings_->setValue(kGridKey, on);
 }
 
 // Docks go after the specified items of the "Show(&V)" menu.
@@ -203,6 +229,7 @@ void MainWindow::setSettings(QSettings* settings) {
     settings_ = settings;
     recent_->setSettings(settings);
     historyDock_->setSettings(settings);
+    if (settings_) setGridShown(settings_->value(kGridKey, false).toBool());
 }
 
 void MainWindow::rememberFile(bool done) {
@@ -248,12 +275,14 @@ QAction* MainWindow::findAction(const QString& text) const {
 
 void MainWindow::buildToolBar() {
     QToolBar* bar = addToolBar("Tools");
+    bar->setObjectName("ToolBar"); // the name the window's remembered state keeps its place by
     bar->setMovable(false);
     modeGroup_ = new QButtonGroup(this);
     modeGroup_->setExclusive(true);
     for (int i = 0; i < 6; ++i) {
         auto* button = new QToolButton(bar);
         button->setText(kModeTexts[i]);
+        button->setToolTip(ModeHint(EditMode(i)));
         button->setCheckable(true);
         // Wider only where the font in use needs more room for the text.
         button->setFixedSize(ToolButtonWidth(button, 40), 25);
@@ -268,6 +297,7 @@ void MainWindow::buildToolBar() {
     auto add = [this, bar](const char* text, auto handler) {
         auto* button = new QToolButton(bar);
         button->setText(text);
+        button->setToolTip(ButtonHint(text));
         button->setMinimumSize(25, 25);
         connect(button, &QToolButton::clicked, this, handler);
         bar->addWidget(button);
@@ -328,6 +358,15 @@ void MainWindow::showWindow(QWidget* window) {
 void MainWindow::showAbout() {
     if (windows_ && windows_->about) windows_->about->exec();
 }
+
+void MainWindow::showKeysHelp() {
+    if (!keysHelp_) keysHelp_ = new KeysHelpWindow(KeysHelpRows(), this);
+    keysHelp_->show();
+    keysHelp_->raise();
+    keysHelp_->activateWindow();
+}
+
+void MainWindow::exportPicture() { PictureExport(session_, host_, this).run(); }
 
 void MainWindow::batchConvertOld() {
     host_.beginBatch();

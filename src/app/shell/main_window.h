@@ -24,6 +24,7 @@ namespace mapedit {
 class CellInspectorDock;
 class GuiHost;
 class HistoryDock;
+class KeysHelpWindow;
 class MapView;
 class OverviewDock;
 class RecentFiles;
@@ -47,6 +48,11 @@ public:
     QWidget* dialogParent() override { return this; }
     void showStatus(StatusPanel panel, const std::string& text) override;
     void syncToolState() override;
+    // During segment editing Save As writes the segment window: the map's
+    // own file is not offered for it.
+    std::string mapFileName() const override {
+        return session_.doc().segmentEditing ? std::string() : session_.doc().fileName;
+    }
 
     MapView* mapView() const { return mapView_; }
     OverviewDock* overviewDock() const { return overviewDock_; }
@@ -68,7 +74,14 @@ public:
     // Menu handlers that need more than one call.
     void batchConvertOld();
     void saveToBmp();
+    void exportPicture();
     void showAbout();
+    // "Keys and Mouse" (F1): made at the first showing, then shown again.
+    void showKeysHelp();
+    KeysHelpWindow* keysHelp() const { return keysHelp_; }
+    // The grid over the map view, as "Grid" in the Show menu sets it (kept
+    // in the settings).
+    void setGridShown(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +94,7 @@ private:
     void buildPaletteMenu();
     void buildToolsMenu();
     void buildShowMenu();
+    void buildHelpMenu();
     void addHistoryDock();
     // After Open or Save As: the map's file becomes the newest recent file.
     void rememberFile(bool done);
@@ -102,6 +116,8 @@ private:
     std::array<QAction*, 7> targetActions_{};
     QActionGroup* targetGroup_ = nullptr;
     std::array<QAction*, 5> layerActions_{};
+    QAction* gridAction_ = nullptr;
+    KeysHelpWindow* keysHelp_ = nullptr;
     QTimer* timer1_ = nullptr;
     HistoryDock* historyDock_ = nullptr;
     RecentFiles* recent_ = nullptr;

@@ -9,10 +9,13 @@
 namespace mapedit {
 
 void RunStartupActions(EditorApp& editor, CrashRecovery* recovery, const QString& mapFile) {
-    if (recovery && recovery->offerRestore(&editor.mainWindow())) return;
-    if (mapFile.isEmpty()) return;
-    // Handed on as the open dialog would: an absolute path.
-    editor.session().openMapFile(QFileInfo(mapFile).absoluteFilePath().toStdString());
+    // The offer is the one window on screen: no palette can stand over it.
+    const bool restored = recovery && recovery->offerRestore(&editor.mainWindow());
+    editor.restorePaletteState();
+    if (restored || mapFile.isEmpty()) return;
+    // Handed on as the open dialog would: an absolute path. It joins the
+    // recent files as any map opened does.
+    editor.mainWindow().openFile(QFileInfo(mapFile).absoluteFilePath());
 }
 
 } // namespace mapedit

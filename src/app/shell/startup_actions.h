@@ -1,6 +1,7 @@
 #pragma once
 // What the editor does once it is up and shown: offer the recovery copies an
-// earlier run left behind, then open the map named on the command line.
+// earlier run left behind, then bring back the palettes that were open, then
+// open the map named on the command line.
 
 #include <QString>
 

@@ -14,8 +14,9 @@ void DrawPalettePicture(QPainter& painter, ImageLibrary& library, int x, int y, 
     DrawZoom(painter, library, x, y, index, zoom);
 }
 
-std::string ExportMapPicture(EditorSession& session, const std::string& path) {
-    const FileResult saved = SaveMapPicture(session.doc(), session.libraries(), path);
+std::string ExportMapPicture(EditorSession& session, const std::string& path,
+                             const std::function<bool(int64_t, int64_t)>& progress) {
+    const FileResult saved = SaveMapPicture(session.doc(), session.libraries(), path, progress);
     return saved ? std::string() : saved.reason;
 }
 

@@ -30,6 +30,11 @@ public:
     virtual void redrawCells(int x0, int y0, int w, int h) { (void)x0, (void)y0, (void)w, (void)h; }
     virtual void redrawObject(int x, int y) { (void)x, (void)y; }
     virtual void drawFocus(int col, int row) { (void)col, (void)row; } // XOR: twice erases
+    // A command changed cells, all of them within columns x0..x1 and rows
+    // y0..y1 (inclusive), whatever it redrew itself: sent once as it ends, so
+    // a view can show those cells as a full repaint would. Only while the
+    // session keeps a History, which is what finds the changes.
+    virtual void cellsChanged(int x0, int y0, int x1, int y1) { (void)x0, (void)y0, (void)x1, (void)y1; }
     virtual void mapViewResized() {}                          // the paint box size changed
     virtual void scrollStepsChanged(int dx, int dy) { (void)dx, (void)dy; }
     virtual void statusChanged(StatusPanel panel, const std::string& text) { (void)panel, (void)text; }

@@ -38,7 +38,10 @@ CellInspection InspectCell(EditorSession& session, int x, int y) {
     }
     const int object = grid.getObjectNumber(x, y);
     c.objectLibrary = cell.objectLibrary;
-    if (object >= 0) {
+    // An object word of 0 is no object, whatever the library byte an eraser
+    // left behind (read as a number, it would be picture 65534 of the
+    // library before).
+    if (object >= 0 && (cell.frontObject & ~kMarkBit) != 0) {
         c.objectPicture = object % kObjectMultiplier;
         if (ImageLibrary* library = session.libraries().objectLibrary(object))
             c.objectFile = std::filesystem::path(library->fileName()).filename().string();

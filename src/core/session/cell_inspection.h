@@ -24,7 +24,7 @@ struct CellInspection {
     // Middle ("small") tile: picture, its set of 60 and place in the set.
     int middlePicture = -1, middleSet = -1, middlePlace = -1;
     // Object: the library's file name (empty when it is not loaded), the
-    // picture within it, the library number.
+    // picture within it (-1 when the object word is 0), the library byte.
     int objectPicture = -1, objectLibrary = 0;
     std::string objectFile;
     bool frontMark = false;

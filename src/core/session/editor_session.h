@@ -240,6 +240,8 @@ private:
     void setFocusAt(int col, int row);
     // After a command that may have changed cells; col/row -1 when it has no cell.
     void noteEdit(std::string tool, int col = -1, int row = -1);
+    // Tells the host which cells the History's newest entry changed.
+    void reportChangedCells();
     std::string resolvePath(const std::string& path) const;
 
     EditorHost& host_;

@@ -3,6 +3,7 @@
 
 #include "core/session/editor_session.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace mapedit {
@@ -25,8 +26,30 @@ void EditorSession::noteEdit(std::string tool, int col, int row) {
     // Only the columns written since the last note can differ from the
     // history's copy.
     const auto [from, to] = doc_.grid.takeTouchedColumns();
-    history_->record(std::as_const(doc_.grid).cells(),
-                     EditNote{std::move(tool), col, row, std::chrono::system_clock::now()}, from, to);
+    if (history_->record(std::as_const(doc_.grid).cells(),
+                         EditNote{std::move(tool), col, row, std::chrono::system_clock::now()}, from, to))
+        reportChangedCells();
+}
+
+// Every command that changes cells ends in noteEdit, so the entry it just
+// added names exactly the cells the view has to show anew, whichever tool or
+// command wrote them and whether or not it redrew them itself.
+void EditorSession::reportChangedCells() {
+    const EditHistory::Entry* newest = history_->find(history_->currentSerial());
+    if (!newest || newest->runs.empty()) {
+        // An edit larger than the whole budget is dropped at once: it may
+        // have changed any cell.
+        host_.cellsChanged(0, 0, kGridSize - 1, kGridSize - 1);
+        return;
+    }
+    int x0 = kGridSize, y0 = kGridSize, x1 = -1, y1 = -1;
+    for (const EditHistory::Run& run : newest->runs) {
+        x0 = std::min(x0, int(run.col));
+        x1 = std::max(x1, int(run.col));
+        y0 = std::min(y0, int(run.row));
+        y1 = std::max(y1, int(run.row) + int(run.length) - 1);
+    }
+    host_.cellsChanged(x0, y0, x1, y1);
 }
 
 bool EditorSession::jumpToHistory(uint64_t serial) {

@@ -211,7 +211,8 @@ void TestDialogs::scrollDialogEmptiesItsFields() {
 void TestDialogs::cellMoveWindowRunsTheSessionOperations() {
     AppFixture f;
     CellMoveWindow* move = f.app->windows().cellMove;
-    QVERIFY(move->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(move->windowType(), Qt::Tool); // kept above the main window, its parent
+    QCOMPARE(move->parentWidget(), &f.window());
     MapGrid& grid = f.session().doc().grid;
     grid.at(4, 7).frontObject = 13; // picture 12
     grid.at(5, 9).frontObject = 13;

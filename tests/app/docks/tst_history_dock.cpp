@@ -68,6 +68,7 @@ private slots:
     void shownFromTheEndOfTheShowMenu();
     void mapClicksListNewestAtTheBottom();
     void clickingAnEntryJumpsAndCtrlZReturns();
+    void highlightFollowsTheCurrentRow();
     void openingAnotherMapStartsTheListAgain();
     void rowsFollowTheBudget();
     void budgetIsRememberedAndTheReachShown();
@@ -139,6 +140,34 @@ void TestHistoryDock::clickingAnEntryJumpsAndCtrlZReturns() {
     QVERIFY(gridIs(f, afterFirst));
     ClickEntry(list, 0); // and so is the state before the first edit
     QVERIFY(gridIs(f, std::vector<MapCell>(kGridCells)));
+}
+
+// The highlighted row is the state the map is in: after a jump, and after
+// an edit made after it, and after a click on a row the map is already in.
+void TestHistoryDock::highlightFollowsTheCurrentRow() {
+    AppFixture f;
+    f.show();
+    f.window().historyDock()->show();
+    QTreeWidget* list = f.window().historyDock()->list();
+    auto highlighted = [list] {
+        const QList<QTreeWidgetItem*> selected = list->selectedItems();
+        return selected.size() == 1 && selected.front() == list->currentItem() ? list->indexOfTopLevelItem(selected.front())
+                                                                              : -1;
+    };
+    QTest::mouseClick(f.window().modeButton(EditMode::Area), Qt::LeftButton);
+    ClickCell(f, 0, 0);
+    ClickCell(f, 8, 0);
+    QCOMPARE(highlighted(), 2);
+    ClickEntry(list, 1); // jump: a new row, the current one
+    QCOMPARE(list->topLevelItemCount(), 4);
+    QCOMPARE(highlighted(), 3);
+    ClickCell(f, 0, 8); // an edit after the jump
+    QCOMPARE(list->topLevelItemCount(), 5);
+    QCOMPARE(highlighted(), 4);
+    ClickEntry(list, 4); // already there: nothing happens, the row stays highlighted
+    QCOMPARE(highlighted(), 4);
+    ClickEntry(list, 2); // the state of the row before the jump
+    QCOMPARE(highlighted(), 5);
 }
 
 void TestHistoryDock::openingAnotherMapStartsTheListAgain() {

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QWheelEvent>
 
 using namespace mapedit;
@@ -99,6 +100,7 @@ private slots:
     void wheelScrolls_data();
     void wheelScrolls();
     void ctrlWheelZoomsThroughTheButtonSteps();
+    void statusFollowsTheWheelAndTheKeys();
     void scrolledCanvasIsAFreshFullRepaint();
     void overviewClickAndDragMoveTheView();
     void overviewFollowsEditsAndUndo();
@@ -176,6 +178,43 @@ void TestNavigation::ctrlWheelZoomsThroughTheButtonSteps() {
     QCOMPARE(f.window().statusLabel(StatusPanel::ZoomRate)->text(), QString("100:10"));
 }
 
+// The map moves under a mouse that stays: the status bar names the cell now
+// under it, as after a move (the cursor and the inspector follow it too).
+void TestNavigation::statusFollowsTheWheelAndTheKeys() {
+    AppFixture f;
+    f.show();
+    MapView* view = f.window().mapView();
+    QLabel* coord = f.window().statusLabel(StatusPanel::Coord);
+    const QPoint mouse(100, 100); // cell (5, 7) at zoom 0.4
+    Mouse(view->viewport(), QEvent::MouseMove, QPointF(mouse), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(coord->text(), QString("(x:5, y:7)"));
+    const auto shown = [&] {
+        const auto [col, row] = f.session().mouseToCell(mouse.x() + view->scrollX(), mouse.y() + view->scrollY());
+        return QString("(x:%1, y:%2)").arg(col).arg(row);
+    };
+    Wheel(view, mouse, QPoint(0, -120)); // the wheel scrolls down
+    QVERIFY(view->scrollY() > 0);
+    QCOMPARE(coord->text(), shown());
+    QVERIFY(coord->text() != QString("(x:5, y:7)"));
+    const QString beforeKeys = coord->text();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(coord->text(), shown());
+    QVERIFY(coord->text() != beforeKeys);
+    QVERIFY(f.session().tools().focusShown); // the cursor follows too
+    // Scrolling paints nothing, whatever the mode.
+    QTest::mouseClick(f.window().modeButton(EditMode::Erase), Qt::LeftButton);
+    f.session().doc().grid.setObject(30, 30, 1);
+    view->verticalScrollBar()->setValue(0);
+    view->horizontalScrollBar()->setValue(0);
+    Mouse(view->viewport(), QEvent::MouseMove, QPointF(mouse), Qt::NoButton, Qt::NoButton);
+    view->horizontalScrollBar()->setValue(int(25 * 48 * 0.4));
+    view->verticalScrollBar()->setValue(int(23 * 32 * 0.4));
+    QCOMPARE(coord->text(), QString("(x:30, y:30)"));
+    QCOMPARE(f.session().doc().grid.getObjectNumber(30, 30), 0);
+}
+
 void TestNavigation::scrolledCanvasIsAFreshFullRepaint() {
     AppFixture f(WriteLibraries);
     f.show(900, 700);
@@ -198,8 +237,12 @@ void TestNavigation::scrolledCanvasIsAFreshFullRepaint() {
         const QPoint before(view->scrollX(), view->scrollY());
         Wheel(view, QPoint(300, 200), turn.angle, turn.pixels, turn.mods);
         QVERIFY(QPoint(view->scrollX(), view->scrollY()) != before);
-        QVERIFY(!f.session().tools().focusShown);
-        QVERIFY2(view->canvas().image() == FreshCanvas(f),
+        // The cursor went with the old pixels and is drawn again at the cell
+        // now under the mouse.
+        QVERIFY(f.session().tools().focusShown);
+        const auto under = f.session().mouseToCell(300 + view->scrollX(), 200 + view->scrollY());
+        QCOMPARE(std::make_pair(f.session().tools().focusCol, f.session().tools().focusRow), under);
+        QVERIFY2(view->pictureWithoutCursor() == FreshCanvas(f),
                  qPrintable(QStringLiteral("at %1, %2").arg(view->scrollX()).arg(view->scrollY())));
     }
     // On screen too.
@@ -318,6 +361,12 @@ void TestNavigation::inspectorShowsTheCellUnderTheMouse() {
     grid.at(6, 4).light = 0;
     f.session().host().redrawCells(6, 4, 0, 0);
     QTRY_COMPARE(dock->text(Row::Light), QString("0"));
+    // What the eraser leaves of an object: its library byte, which is no
+    // object at all.
+    grid.at(6, 4).frontObject = kMarkBit;
+    grid.at(6, 4).objectLibrary = 3;
+    f.session().host().redrawCells(6, 4, 0, 0);
+    QTRY_COMPARE(dock->text(Row::Object), QString("no object, library byte 3, front mark"));
 }
 
 // Docks start hidden, whatever another editor on this machine remembers:

@@ -81,8 +81,9 @@ private:
 void TestObjectBrowser::windowListAndMenuItem() {
     ObjectBrowserWindow* w = browser();
     QCOMPARE(w->windowTitle(), QString("Objects"));
-    QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // A tool window of the main window: kept above it by the window manager.
     QCOMPARE(w->windowType(), Qt::Tool);
+    QCOMPARE(w->parentWidget(), &f_->window());
     QCOMPARE(w->size(), QSize(620, 163));
     QVERIFY(!w->isVisible());
     QStringList items;

@@ -97,7 +97,8 @@ private:
 void TestObjectSetPalette::windowShowsFromTheMenuWithItsButtons() {
     pal_->hide();
     QCOMPARE(pal_->windowTitle(), QString("ObjectSet"));
-    QVERIFY(pal_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(pal_->windowType(), Qt::Tool); // kept above the main window, its parent
+    QCOMPARE(pal_->parentWidget(), &f_->window());
     f_->window().findAction("Object Set")->trigger();
     QVERIFY(pal_->isVisible());
     QCOMPARE(pal_->width(), 142);

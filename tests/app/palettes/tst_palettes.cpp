@@ -62,7 +62,9 @@ void TestPalettes::paletteWindowsStayOnTopAndShowFromTheMenu() {
         {w.tilePalette, "Tile"}, {w.tileDetail, "Tile Detail"}, {w.smallTile, "Small Tile"}};
     for (const auto& [window, caption] : palettes) {
         QCOMPARE(window->windowTitle(), caption);
-        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // Tool windows of the main window: kept above it by the window manager.
+        QCOMPARE(window->windowType(), Qt::Tool);
+        QCOMPARE(window->parentWidget(), &f_->window());
         QVERIFY(!window->isVisible());
         f_->window().findAction(caption)->trigger();
         QVERIFY(window->isVisible());

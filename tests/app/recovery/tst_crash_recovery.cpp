@@ -6,8 +6,10 @@
 
 #include "app_fixture.h"
 
+#include "app/palettes/tile_palette.h"
 #include "app/recovery/crash_recovery.h"
 #include "app/recovery/recovery_dialog.h"
+#include "app/shell/startup_actions.h"
 #include "core/map/recovery_folder.h"
 
 #include <QLockFile>
@@ -101,6 +103,7 @@ private slots:
     void restoreOpensTheCopyUnsavedUnderItsName();
     void discardAllRemovesTheCopies();
     void laterKeepsThem();
+    void offerComesBeforeThePalettes();
     void intervalComesFromTheSettings();
     void copiesThatCannotBeWrittenAreSaidOnceAfterEachSuccess();
     void anEditorHoldsTheCopiesItOffers();
@@ -230,6 +233,34 @@ void TestCrashRecovery::laterKeepsThem() {
     QVERIFY(!recovery.offerRestore(&f.window()));
     QCOMPARE(int(recovery.orphanedCopies().size()), 1);
     QVERIFY(!f.session().doc().modified);
+}
+
+// Palettes stay above every other window: were they shown first, they could
+// cover the offer's buttons. They come back once it is answered.
+void TestCrashRecovery::offerComesBeforeThePalettes() {
+    QTemporaryDir dir;
+    const QString settingsFile = dir.filePath("editor.ini");
+    {
+        QSettings remembered(settingsFile, QSettings::IniFormat);
+        remembered.setValue("palettes/tile/visible", true);
+    }
+    EditorApp app(EditorApp::Options{dir.path().toStdString(), false, settingsFile.toStdString()});
+    app.mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.mainWindow()));
+    QTemporaryDir folder;
+    LeaveCopy(folder.path(), "copy-a", "/m/a.map", 1);
+    CrashRecovery recovery(app.session(), folder.path());
+    bool offered = false, paletteShownDuringOffer = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<RecoveryDialog*>(QApplication::activeModalWidget());
+        offered = dialog != nullptr;
+        paletteShownDuringOffer = app.windows().tilePalette->isVisible();
+        if (dialog) dialog->choose(RecoveryDialog::Choice::Later);
+    });
+    RunStartupActions(app, &recovery, QString());
+    QVERIFY(offered);
+    QVERIFY(!paletteShownDuringOffer);
+    QVERIFY(app.windows().tilePalette->isVisible());
 }
 
 void TestCrashRecovery::intervalComesFromTheSettings() {

@@ -105,7 +105,8 @@ void TestSegmentWindow::controlsAndGridGeometry() {
     AppFixture f;
     SegmentWindow& w = Segments(f);
     QCOMPARE(w.windowTitle(), QString("Segments"));
-    QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(w.windowType(), Qt::Tool); // kept above the main window, its parent
+    QCOMPARE(w.parentWidget(), &f.window());
     QVERIFY(w.isHidden());
     QStringList labels;
     for (QLabel* l : w.findChildren<QLabel*>()) labels << l->text();

@@ -68,7 +68,7 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
     QCOMPARE(MenuTexts(menus[0]->menu()),
              QStringList({"New", "-", "Clear Edited", "Segment Map", "Resize", "-", "Open(&O)",
                           "Open Old Format", "Save", "Save As", "-", "Batch Convert(Old)", "-",
-                          "Save To BMP", "-", "Recent files", "-", "Exit"}));
+                          "Save To BMP", "-", "Recent files", "-", "Exit", "-", "Export Picture…"}));
     QCOMPARE(MenuTexts(menus[1]->menu()),
              QStringList({"Tile", "Tile Detail", "Object Set", "Object", "Small Tile"}));
     QCOMPARE(MenuTexts(menus[2]->menu()), QStringList({"Object Editor"}));
@@ -76,10 +76,10 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
              QStringList({"Big Tile", "Object", "Object Tile Set", "Small Tile", "Light Effect",
                           "Update Door", "-", "Map Scroll", "-", "Cell Move"}));
     QCOMPARE(MenuTexts(menus[4]->menu()), QStringList({"Backround Tile", "Middle Tile", "Objects",
-                                                       "Attrib Marks", "-", "Transparency", "-",
-                                                       "Overview", "Cell Inspector", "History"}));
+                                                       "Attrib Marks", "-", "Transparency", "-", "Grid",
+                                                       "-", "Overview", "Cell Inspector", "History"}));
     QCOMPARE(MenuTexts(menus[5]->menu()), QStringList({"View Normal Size"}));
-    QCOMPARE(MenuTexts(menus[6]->menu()), QStringList({"About(&A)"}));
+    QCOMPARE(MenuTexts(menus[6]->menu()), QStringList({"About(&A)", "Keys and Mouse"}));
 }
 
 void TestMainWindow::startUpState() {

@@ -10,11 +10,16 @@
 #include "app/palettes/tile_detail_palette.h"
 #include "app/palettes/tile_palette.h"
 #include "app/shell/map_file_drop.h"
+#include "app/shell/picture_export.h"
 #include "app/shell/recent_files.h"
+#include "app/shell/startup_actions.h"
 #include "core/map/map_file.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProgressDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -61,6 +66,29 @@ void AnswerSavePrompt(QMessageBox::StandardButton button) {
     timer->start(10);
 }
 
+// Answers the next file dialog with `name` in the folder it shows, of the
+// type `filter`.
+void AnswerFileDialog(const QString& name, const QString& filter, QString* offered = nullptr) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->deleteLater();
+        if (offered) *offered = dialog->selectedFiles().value(0);
+        dialog->selectNameFilter(filter);
+        emit dialog->filterSelected(filter);
+        // As typed: selectFile() leaves a name field that has the focus alone.
+        if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) edit->setText(name);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer->start(10);
+}
+
+QByteArray Head(const QString& path, int bytes) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
+}
+
 struct RememberingApp {
     explicit RememberingApp(const QString& folder, const QString& settings)
         : app(EditorApp::Options{folder.toStdString(), false, settings.toStdString()}) {}
@@ -78,7 +106,11 @@ private slots:
     void dropGoesThroughTheSavePrompt();
     void recentFilesKeepTheLastEight();
     void recentFileOpensWhenChosen();
+    void mapNamedOnTheCommandLineJoinsRecentFiles();
+    void windowPlacesAreKeptWithoutComplaint();
     void windowsComeBackWhereTheyWere();
+    void exportPictureAsksWhereAndWhichKind();
+    void exportPictureOfALargeMapShowsProgressAndCanStop();
 };
 
 void TestMapFiles::droppedMapFileOpens() {
@@ -161,6 +193,37 @@ void TestMapFiles::recentFileOpensWhenChosen() {
     QCOMPARE(f.window().recentFiles()->files(), QStringList({a, b}));
 }
 
+void TestMapFiles::mapNamedOnTheCommandLineJoinsRecentFiles() {
+    AppFixture f;
+    f.show();
+    const QString path = WriteMap(f.dir.filePath("started.map"), 30);
+    QVERIFY(!path.isEmpty());
+    RunStartupActions(*f.app, nullptr, path);
+    QCOMPARE(QString::fromStdString(f.session().doc().fileName), path);
+    QCOMPARE(f.window().recentFiles()->files(), QStringList({path}));
+}
+
+// Every tool bar and dock has the name its place is kept by; Qt warns of
+// each one without (once per exit).
+QStringList gWarnings;
+void KeepWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) gWarnings << text;
+}
+
+void TestMapFiles::windowPlacesAreKeptWithoutComplaint() {
+    QTemporaryDir dir;
+    RememberingApp r(dir.path(), dir.filePath("editor.ini"));
+    MainWindow& w = r.app.mainWindow();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    gWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarnings);
+    const bool closed = w.close();
+    qInstallMessageHandler(previous);
+    QVERIFY(closed);
+    QCOMPARE(gWarnings.filter("objectName").join("\n"), QString());
+}
+
 void TestMapFiles::windowsComeBackWhereTheyWere() {
     QTemporaryDir dir;
     const QString settings = dir.filePath("editor.ini");
@@ -197,6 +260,66 @@ void TestMapFiles::windowsComeBackWhereTheyWere() {
     QTemporaryDir fresh;
     RememberingApp none(fresh.path(), fresh.filePath("editor.ini"));
     QVERIFY(!none.app.restoreMainWindowState());
+}
+
+void TestMapFiles::exportPictureAsksWhereAndWhichKind() {
+    AppFixture f;
+    f.show();
+    QMenu* file = f.window().findAction("File(&F)")->menu();
+    QCOMPARE(file->actions().back()->text(), QString("Export Picture…")); // after the specified items
+    const QString map = WriteMap(f.dir.filePath("meadow.map"), 30);
+    f.session().doc().modified = false;
+    QVERIFY(f.window().openFile(map));
+
+    QString offered;
+    AnswerFileDialog("overview", PictureExport::kPngFilter, &offered);
+    file->actions().back()->trigger();
+    QCOMPARE(offered, f.dir.filePath("meadow.png")); // beside the map, named after it
+    QCOMPARE(Head(f.dir.filePath("overview.png"), 8), QByteArray("\x89PNG\r\n\x1a\n"));
+    AnswerFileDialog("flat", PictureExport::kBmpFilter);
+    file->actions().back()->trigger();
+    QCOMPARE(Head(f.dir.filePath("flat.bmp"), 2), QByteArray("BM"));
+    QCOMPARE(QImage(f.dir.filePath("flat.bmp")).size(), QSize(30 * 6, 20 * 4));
+    QVERIFY(!QFile::exists(f.dir.filePath("map.bmp"))); // "Save To BMP" is another command
+
+    // A folder in the way: the reason in an error box.
+    QVERIFY(QDir(f.dir.path()).mkdir("taken.png"));
+    const size_t before = f.app->host().shownMessages().size();
+    PictureExport(f.session(), f.app->host(), &f.window()).write(f.dir.filePath("taken.png"));
+    QCOMPARE(f.app->host().shownMessages().size(), before + 1);
+}
+
+void TestMapFiles::exportPictureOfALargeMapShowsProgressAndCanStop() {
+    AppFixture f;
+    f.show();
+    f.session().doc().width = 500; // 250,000 cells
+    f.session().doc().height = 500;
+    PictureExport exporter(f.session(), f.app->host(), &f.window());
+    const QString path = f.dir.filePath("large.png");
+    // Stopped at the first band: nothing written, nothing reported.
+    const size_t before = f.app->host().shownMessages().size();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* progress = f.window().findChild<QProgressDialog*>()) {
+            seen = progress->isVisible();
+            progress->cancel();
+        }
+    });
+    QVERIFY(!exporter.write(path));
+    QVERIFY(seen);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(f.app->host().shownMessages().size(), before);
+    // Left to run, it writes the whole picture and the dialog goes.
+    QVERIFY(exporter.write(path));
+    QCOMPARE(QImage(path).size(), QSize(3000, 2000));
+    QVERIFY(!f.window().findChild<QProgressDialog*>());
+    // A small map gets no dialog.
+    f.session().doc().width = f.session().doc().height = 100;
+    seen = false;
+    QTimer::singleShot(0, [&] { seen = f.window().findChild<QProgressDialog*>() != nullptr; });
+    QVERIFY(exporter.write(f.dir.filePath("small.png")));
+    QApplication::processEvents();
+    QVERIFY(!seen);
 }
 
 QTEST_MAIN(TestMapFiles)

@@ -65,6 +65,19 @@ TEST_F(CellInspectionTest, EmptyCellAndMarksAlone) {
     EXPECT_TRUE(i.frontMark);
 }
 
+// What the eraser leaves: the object word cleared, the library byte kept.
+TEST_F(CellInspectionTest, ObjectWordZeroIsNoObjectWhateverTheLibraryByte) {
+    for (const uint16_t word : {uint16_t(0), uint16_t(kMarkBit)}) {
+        cell(2, 3).frontObject = word;
+        cell(2, 3).objectLibrary = 1; // read as a number: picture 65534 of library 0
+        const CellInspection i = InspectCell(session, 2, 3);
+        EXPECT_EQ(i.objectPicture, -1) << word;
+        EXPECT_EQ(i.objectFile, "") << word;
+        EXPECT_EQ(i.objectLibrary, 1) << word;
+        EXPECT_EQ(i.frontMark, word != 0);
+    }
+}
+
 TEST_F(CellInspectionTest, OutsideTheMapReadsNothing) {
     cell(999, 3).light = 7; // the grid has room beyond 998, the map does not
     for (auto [x, y] : {std::pair{-1, 0}, {999, 3}, {0, 1005}}) {
