@@ -1,5 +1,6 @@
 #include "core/session/recovery_session.h"
 
+#include "core/segments/project_file.h"
 #include "core/segments/segment_files.h"
 #include "core/session/editor_session.h"
 #include "core/session/segment_project.h"
@@ -27,6 +28,21 @@ void reopenSegmentWindow(EditorSession& session, const SegmentWindowRef& ref) {
     session.doc().segmentEditing = true;
 }
 
+// A window is restored only where its project can hold it: the project grid
+// would move any other window to its edge, and saving it there would write
+// its cells into other segments' files.
+FileResult checkSegmentWindow(const RecoveryInfo& info, const std::string& path) {
+    if (info.kind != RecoveryKind::SegmentWindow) return FileResult::success();
+    const SegmentWindowRef& ref = info.segment;
+    if (!IsSafeSegmentIdent(ref.ident)) return FileResult::failure(kBadIdentText + ref.ident + " (" + path + ")");
+    const bool counts = ref.cols >= 1 && ref.cols <= kMaxSegmentCount && ref.rows >= 1 && ref.rows <= kMaxSegmentCount;
+    if (!counts || ref.leftCol < 0 || ref.leftCol >= ref.cols || ref.topRow < 0 || ref.topRow >= ref.rows)
+        return FileResult::failure(path + ": the copy's segment window (column " + std::to_string(ref.leftCol) +
+                                   ", row " + std::to_string(ref.topRow) + ") lies outside its project of " +
+                                   std::to_string(ref.cols) + " x " + std::to_string(ref.rows) + " segments");
+    return FileResult::success();
+}
+
 } // namespace
 
 RecoveryInfo DescribeForRecovery(const EditorSession& session, int64_t now) {
@@ -48,6 +64,9 @@ RecoveryInfo DescribeForRecovery(const EditorSession& session, int64_t now) {
 FileResult RestoreRecoveryCopy(EditorSession& session, const std::string& path) {
     RecoveryInfo info;
     MapDocument& doc = session.doc();
+    // The record is checked before the copy's cells replace the map.
+    if (FileResult r = ReadRecoveryInfo(path, info); !r) return r;
+    if (FileResult r = checkSegmentWindow(info, path); !r) return r;
     if (FileResult r = LoadRecoveryCopy(path, info, doc.grid); !r) return r;
     doc.width = info.width;
     doc.height = info.height;

@@ -109,6 +109,61 @@ TEST_F(RecoverySessionTest, DamagedCopyLeavesTheSessionAlone) {
     EXPECT_FALSE(doc().modified);
 }
 
+// A segment window's record that its project cannot hold, or whose
+// identifier names files outside the folder, is refused before anything
+// changes: restored, the window would sit elsewhere and save into other
+// segments' files.
+TEST_F(RecoverySessionTest, SegmentWindowsOutsideTheirProjectAreRefused) {
+    struct Case {
+        const char* name;
+        SegmentWindowRef window;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"column beyond the project", {"/p/", "A", 5, 4, 5, 1}, "lies outside its project of 5 x 4 segments"},
+        {"row far beyond the project", {"/p/", "A", 5, 4, 2, 67108865}, "(column 2, row 67108865)"},
+        {"negative column", {"/p/", "A", 5, 4, -1, 0}, "lies outside"},
+        {"no columns", {"/p/", "A", 0, 4, 0, 0}, "project of 0 x 4 segments"},
+        {"more rows than a project holds", {"/p/", "A", 5, 901, 0, 900}, "lies outside"},
+        {"identifier with a separator", {"/p/", "../A", 5, 4, 0, 0}, kBadIdentText},
+        {"identifier \"..\"", {"/p/", "..", 5, 4, 0, 0}, kBadIdentText},
+    };
+    doc().width = 7;
+    doc().height = 6;
+    doc().grid.at(1, 1).light = 4;
+    const std::string path = dir.file("w.mrec");
+    for (const Case& c : cases) {
+        RecoveryInfo info;
+        info.kind = RecoveryKind::SegmentWindow;
+        info.width = info.height = 120;
+        info.segment = c.window;
+        MapGrid cells;
+        cells.at(0, 0).light = 9;
+        RecoverySnapshot snap;
+        snap.take(cells, info);
+        ASSERT_TRUE(WriteRecoveryCopy(path, snap)) << c.name;
+        const FileResult r = RestoreRecoveryCopy(*session, path);
+        EXPECT_FALSE(r) << c.name;
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.name << ": " << r.reason;
+        EXPECT_NE(r.reason.find(path), std::string::npos) << c.name;
+        EXPECT_EQ(doc().grid.at(1, 1).light, 4) << c.name;
+        EXPECT_EQ(doc().grid.at(0, 0).light, 0) << c.name;
+        EXPECT_EQ(doc().width, 7) << c.name;
+        EXPECT_FALSE(doc().segmentEditing) << c.name;
+        EXPECT_FALSE(doc().modified) << c.name;
+    }
+    // The last column and row of the project are a place like any other.
+    RecoveryInfo info;
+    info.kind = RecoveryKind::SegmentWindow;
+    info.width = info.height = 120;
+    info.segment = {"/p/", "A", 5, 4, 4, 3};
+    RecoverySnapshot snap;
+    snap.take(doc().grid, info);
+    ASSERT_TRUE(WriteRecoveryCopy(path, snap));
+    ASSERT_TRUE(RestoreRecoveryCopy(*session, path));
+    EXPECT_EQ(DescribeForRecovery(*session, 0).segment, info.segment);
+}
+
 TEST_F(RecoverySessionTest, SavesReportToTheHook) {
     int saved = 0;
     session->documentSavedHook = [&] { ++saved; };
