@@ -63,13 +63,16 @@ MapGrid& grid() {
 CheckReport check(const std::string& path) {
     CheckReport report;
     std::string error;
-    if (!CheckMapFile(path, libraries(), report, error)) Fail("cannot check " + path + ": " + error);
+    if (!CheckMapFile(path, libraries(), report, error))
+        Fail("cannot check " + path + ": " + error);
     return report;
 }
 
 using FindingKey = std::tuple<int, int, int, std::string>;
 
-FindingKey key(const Finding& f) { return {int(f.kind), f.x, f.y, f.message}; }
+FindingKey key(const Finding& f) {
+    return {int(f.kind), f.x, f.y, f.message};
+}
 
 bool sameReport(const CheckReport& a, const CheckReport& b) {
     if (a.file != b.file || a.segment != b.segment || a.width != b.width || a.height != b.height ||
@@ -81,8 +84,7 @@ bool sameReport(const CheckReport& a, const CheckReport& b) {
 }
 
 // The findings about cells whose kind `keep` accepts, in report order.
-template <typename Keep>
-std::vector<FindingKey> cellFindings(const CheckReport& r, Keep keep) {
+template <typename Keep> std::vector<FindingKey> cellFindings(const CheckReport& r, Keep keep) {
     std::vector<FindingKey> out;
     for (const Finding& f : r.findings)
         if (f.x >= 0 && keep(f.kind)) out.push_back(key(f));
@@ -93,22 +95,29 @@ std::vector<FindingKey> cellFindings(const CheckReport& r, Keep keep) {
 // reads back as JSON.
 void checkJson(const CheckReport& all) {
     CheckReport r{all.file, all.segment, all.width, all.height, {}};
-    r.findings.assign(all.findings.begin(), all.findings.begin() + ptrdiff_t(std::min(all.findings.size(), kJsonFindings)));
+    r.findings.assign(all.findings.begin(),
+                      all.findings.begin() +
+                          ptrdiff_t(std::min(all.findings.size(), kJsonFindings)));
     const QByteArray text = QJsonDocument(cli::CheckReportJson(r)).toJson(QJsonDocument::Compact);
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) Fail("the check's JSON does not read back");
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        Fail("the check's JSON does not read back");
     const QJsonObject o = doc.object();
-    if (o["file"].toString().toStdString() != r.file || o["type"].toString() != (r.segment ? "segment" : "map") ||
+    if (o["file"].toString().toStdString() != r.file ||
+        o["type"].toString() != (r.segment ? "segment" : "map") ||
         o["width"].toInt(-1) != r.width || o["height"].toInt(-1) != r.height ||
         o["clean"].toBool() != r.findings.empty())
         Fail("the check's JSON describes another file");
     const QJsonArray items = o["findings"].toArray();
-    if (size_t(items.size()) != r.findings.size()) Fail("the check's JSON holds another number of findings");
+    if (size_t(items.size()) != r.findings.size())
+        Fail("the check's JSON holds another number of findings");
     int counted = 0;
     const QJsonObject counts = o["counts"].toObject();
-    for (auto it = counts.begin(); it != counts.end(); ++it) counted += it->toInt();
-    if (size_t(counted) != r.findings.size()) Fail("the check's JSON counts another number of findings");
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        counted += it->toInt();
+    if (size_t(counted) != r.findings.size())
+        Fail("the check's JSON counts another number of findings");
     for (size_t i = 0; i < r.findings.size(); ++i) {
         const Finding& f = r.findings[i];
         const QJsonObject item = items[qsizetype(i)].toObject();
@@ -142,15 +151,19 @@ bool picturesOrBeyond(FindingKind k) {
 void checkSaved(const CheckReport& original, const std::string& saved, int w, int h) {
     const CheckReport once = check(saved), twice = check(saved);
     if (!sameReport(once, twice)) Fail("the same file checks differently twice");
-    if (once.width != w || once.height != h) Fail("the check reads another size than the editor wrote");
+    if (once.width != w || once.height != h)
+        Fail("the check reads another size than the editor wrote");
     for (const Finding& f : once.findings) {
-        if (f.x < 0) Fail(std::string("a file the editor wrote has a finding: ") + FindingKindName(f.kind));
-        if (f.kind == FindingKind::Library7Object && f.message.find("stays in library 7") == std::string::npos)
+        if (f.x < 0)
+            Fail(std::string("a file the editor wrote has a finding: ") + FindingKindName(f.kind));
+        if (f.kind == FindingKind::Library7Object &&
+            f.message.find("stays in library 7") == std::string::npos)
             Fail("the map's save left an object in library 7 that it moves");
     }
     const auto all = [](FindingKind) { return true; };
-    if (original.segment ? cellFindings(original, all) != cellFindings(once, all)
-                         : cellFindings(original, picturesOrBeyond) != cellFindings(once, picturesOrBeyond))
+    if (original.segment
+            ? cellFindings(original, all) != cellFindings(once, all)
+            : cellFindings(original, picturesOrBeyond) != cellFindings(once, picturesOrBeyond))
         Fail("the check read other cells than the editor loaded");
 }
 
@@ -169,7 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return -1;
     const bool segment = data[0] & 1;
     ++data, --size;
-    if (!segment && int64_t(headerNumber(data, size, 0)) * headerNumber(data, size, 2) > kMaxCells &&
+    if (!segment &&
+        int64_t(headerNumber(data, size, 0)) * headerNumber(data, size, 2) > kMaxCells &&
         headerNumber(data, size, 0) <= kGridSize && headerNumber(data, size, 2) <= kGridSize)
         return -1;
     static const std::string inMap = ScratchFile("in.map"), inSem = ScratchFile("in.sem");
@@ -180,12 +194,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CheckReport original = check(in);
     if (original.segment != segment) Fail("a file checked as the wrong kind");
     checkJson(original);
-    const bool refused = std::any_of(original.findings.begin(), original.findings.end(),
-                                     [](const Finding& f) { return f.kind == FindingKind::RefusedHeader; });
+    const bool refused =
+        std::any_of(original.findings.begin(), original.findings.end(),
+                    [](const Finding& f) { return f.kind == FindingKind::RefusedHeader; });
     int w = 0, h = 0;
     const std::string& out = segment ? outSem : outMap;
     const bool loaded = resave(in, segment, out, w, h);
-    if (!segment && loaded == refused) Fail("the check and the editor disagree on refusing the map");
+    if (!segment && loaded == refused)
+        Fail("the check and the editor disagree on refusing the map");
     if (loaded) checkSaved(original, out, w, h);
     return 0;
 }

@@ -39,8 +39,9 @@ QImage picture(int w, int h, QImage::Format format, int seed) {
     QImage image(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, qRgba((x * 71 + seed * 13) & 0xFF, (y * 43 + seed) & 0xFF, (x * y * 29) & 0xFF,
-                                       (x + y + seed) % 3 == 0 ? 40 : 255));
+            image.setPixel(x, y,
+                           qRgba((x * 71 + seed * 13) & 0xFF, (y * 43 + seed) & 0xFF,
+                                 (x * y * 29) & 0xFF, (x + y + seed) % 3 == 0 ? 40 : 255));
     return format == QImage::Format_ARGB32 ? image : image.convertToFormat(format);
 }
 
@@ -57,10 +58,12 @@ const Folder& folder() {
             int number, w, h;
             QImage::Format format;
         };
-        for (const File& p : {File{"0.png", 0, 3, 2, QImage::Format_ARGB32}, File{"00002.png", 2, 4, 4, QImage::Format_RGB32},
+        for (const File& p : {File{"0.png", 0, 3, 2, QImage::Format_ARGB32},
+                              File{"00002.png", 2, 4, 4, QImage::Format_RGB32},
                               File{"5.PNG", 5, 1, 1, QImage::Format_Grayscale8},
                               File{"0012.png", 12, 5, 3, QImage::Format_Indexed8}}) {
-            if (!picture(p.w, p.h, p.format, p.number).save(QString::fromStdString(made.dir + "/" + p.name), "PNG"))
+            if (!picture(p.w, p.h, p.format, p.number)
+                     .save(QString::fromStdString(made.dir + "/" + p.name), "PNG"))
                 Fail("cannot write the picture " + std::string(p.name));
             made.pictures[p.number] = QSize(p.w, p.h);
         }
@@ -90,8 +93,8 @@ void checkPacked(const Folder& f, const PictureIndex& index) {
     ImageLibrary library(f.orb);
     library.initialize();
     if (library.imageCount() != total || library.offsetCount() != size_t(total))
-        Fail("the packed library holds " + std::to_string(library.imageCount()) + " pictures, not " +
-             std::to_string(total));
+        Fail("the packed library holds " + std::to_string(library.imageCount()) +
+             " pictures, not " + std::to_string(total));
     const bool eightBit = index.colours == 256;
     if (library.pixelDepth() != (eightBit ? 8 : 16)) Fail("the packed library has another depth");
     if (eightBit && !index.palette.empty() &&
@@ -136,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (count != int(f.pictures.size())) Fail("pack took another number of picture files");
     PictureIndex index;
     std::string error;
-    if (!ParsePictureIndex(text, index, error)) Fail("pack succeeded on an index.txt it cannot read");
+    if (!ParsePictureIndex(text, index, error))
+        Fail("pack succeeded on an index.txt it cannot read");
     checkPacked(f, index);
     putBackOldLibrary(f);
     return 0;

@@ -55,12 +55,15 @@ struct SessionMap {
         : width(doc.width), height(doc.height), fileName(doc.fileName), modified(doc.modified),
           segmentEditing(doc.segmentEditing) {
         for (int x = 0; x < std::min(width, kGridSize); ++x)
-            cells.insert(cells.end(), doc.grid.column(x), doc.grid.column(x) + std::clamp(height, 0, kGridSize));
+            cells.insert(cells.end(), doc.grid.column(x),
+                         doc.grid.column(x) + std::clamp(height, 0, kGridSize));
     }
     bool operator==(const SessionMap& o) const {
-        return width == o.width && height == o.height && fileName == o.fileName && modified == o.modified &&
-               segmentEditing == o.segmentEditing && cells.size() == o.cells.size() &&
-               (cells.empty() || std::memcmp(cells.data(), o.cells.data(), cells.size() * sizeof(MapCell)) == 0);
+        return width == o.width && height == o.height && fileName == o.fileName &&
+               modified == o.modified && segmentEditing == o.segmentEditing &&
+               cells.size() == o.cells.size() &&
+               (cells.empty() ||
+                std::memcmp(cells.data(), o.cells.data(), cells.size() * sizeof(MapCell)) == 0);
     }
 };
 
@@ -71,21 +74,24 @@ RecoveryInfo comparable(RecoveryInfo info) {
 
 // The first width x height cells of the two grids are the same, and the
 // cells right beyond the map in `grid` are empty.
-void sameCells(const MapGrid& grid, const MapGrid& expected, const RecoveryInfo& info, const char* what) {
+void sameCells(const MapGrid& grid, const MapGrid& expected, const RecoveryInfo& info,
+               const char* what) {
     const size_t columnBytes = size_t(info.height) * sizeof(MapCell);
     for (int x = 0; x < info.width; ++x)
         if (columnBytes > 0 && std::memcmp(grid.column(x), expected.column(x), columnBytes) != 0)
             Fail(std::string(what) + " holds other cells than the copy");
     const MapCell empty{};
-    const bool beyondEmpty = (info.width >= kGridSize || std::memcmp(&grid.at(info.width, 0), &empty, sizeof empty) == 0) &&
-                             (info.height >= kGridSize || std::memcmp(&grid.at(0, info.height), &empty, sizeof empty) == 0);
+    const bool beyondEmpty = (info.width >= kGridSize ||
+                              std::memcmp(&grid.at(info.width, 0), &empty, sizeof empty) == 0) &&
+                             (info.height >= kGridSize ||
+                              std::memcmp(&grid.at(0, info.height), &empty, sizeof empty) == 0);
     if (!beyondEmpty) Fail(std::string(what) + " holds cells beyond the copy's map");
 }
 
 void checkRestored(EditorSession& s, const RecoveryInfo& info) {
     const MapDocument& doc = s.doc();
-    if (doc.width != info.width || doc.height != info.height || doc.fileName != info.fileName || !doc.modified ||
-        doc.segmentEditing != (info.kind == RecoveryKind::SegmentWindow))
+    if (doc.width != info.width || doc.height != info.height || doc.fileName != info.fileName ||
+        !doc.modified || doc.segmentEditing != (info.kind == RecoveryKind::SegmentWindow))
         Fail("the restored map is not the one the copy describes");
     sameCells(doc.grid, loaded(), info, "the restored map");
 

@@ -179,7 +179,9 @@ void checkSeeds(const fs::path& out, const fs::path& assets, const fs::path& wor
     grid->at(0, 0).objectLibrary = 7; // the save would move it: checked before it does
     std::vector<uint8_t> raw(kMapHeaderSize + 6 * 5 * sizeof(MapCell));
     BuildMapHeader(raw.data(), 6, 5);
-    for (int x = 0; x < 6; ++x) std::memcpy(raw.data() + kMapHeaderSize + size_t(x) * 5 * sizeof(MapCell), grid->column(x), 5 * sizeof(MapCell));
+    for (int x = 0; x < 6; ++x)
+        std::memcpy(raw.data() + kMapHeaderSize + size_t(x) * 5 * sizeof(MapCell), grid->column(x),
+                    5 * sizeof(MapCell));
     const std::string mixed(raw.begin(), raw.end());
     c.add("mixed.map", asMap + mixed);
     c.add("short.map", asMap + mixed.substr(0, kMapHeaderSize + 40));
@@ -250,7 +252,8 @@ void packSeeds(const fs::path& out, const fs::path& assets, const fs::path& work
     index.pictures[12] = {5, 3, 0, -1};
     index.pictures[19] = {0, 0, 7, 7};
     c.add("offsets", FormatPictureIndex(index));
-    c.add("comments_crlf", "# made by hand\r\nmapedit-pictures 1\r\ncolours 256\r\n\r\ncount 2\r\npicture 1 1 1 2 3\r\n");
+    c.add("comments_crlf",
+          "# made by hand\r\nmapedit-pictures 1\r\ncolours 256\r\n\r\ncount 2\r\npicture 1 1 1 2 3\r\n");
     c.add("last_number", "mapedit-pictures 1\ncount 65535\npicture 65534 0 0 -1 1\n");
     c.add("empty", "");
 }

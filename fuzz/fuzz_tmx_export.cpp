@@ -43,7 +43,9 @@ constexpr int64_t kMaxCells = 1024;
 // work small, and picture numbers beyond them reach the "cells" layer.
 OrbPicture picture(int w, int h, uint32_t seed) {
     OrbPicture p{w, h, 0, 0, {}};
-    for (int k = 0; k < w * h; ++k) p.pixels.push_back(k % 4 == 0 ? 0u : (seed * 40503u + uint32_t(k) * 2654435761u) & 0xFFFFFFu);
+    for (int k = 0; k < w * h; ++k)
+        p.pixels.push_back(k % 4 == 0 ? 0u
+                                      : (seed * 40503u + uint32_t(k) * 2654435761u) & 0xFFFFFFu);
     return p;
 }
 
@@ -54,14 +56,19 @@ void writeLibraries(const std::string& dir) {
         OrbFormat format;
     };
     const Library libraries[] = {
-        {"Tiles.orb", {picture(6, 4, 1), picture(6, 4, 2), picture(5, 9, 3), picture(0, 0, 0)}, OrbFormat::Rgb565},
-        {"SmTiles.Orb", {picture(4, 3, 4), picture(4, 7, 5), picture(2, 2, 6)}, OrbFormat::Palette8},
+        {"Tiles.orb",
+         {picture(6, 4, 1), picture(6, 4, 2), picture(5, 9, 3), picture(0, 0, 0)},
+         OrbFormat::Rgb565},
+        {"SmTiles.Orb",
+         {picture(4, 3, 4), picture(4, 7, 5), picture(2, 2, 6)},
+         OrbFormat::Palette8},
         {"Objects.orb", {picture(3, 5, 7), picture(3, 5, 8), picture(2, 9, 9)}, OrbFormat::Rgb565},
         {"Objects2.orb", {picture(4, 4, 10), picture(1, 3, 11)}, OrbFormat::Palette8},
         {"objects9.orb", {picture(2, 3, 12), picture(5, 2, 13)}, OrbFormat::Rgb565},
     };
     for (const Library& l : libraries)
-        if (!WriteOrbLibrary(dir + "/" + l.name, l.pictures, l.format)) Fail(std::string("cannot write ") + l.name);
+        if (!WriteOrbLibrary(dir + "/" + l.name, l.pictures, l.format))
+            Fail(std::string("cannot write ") + l.name);
 }
 
 LibrarySet& libraries() {
@@ -84,8 +91,9 @@ struct TilesetFile {
 int intAttribute(const QXmlStreamReader& xml, const char* name) {
     bool ok = false;
     const int v = xml.attributes().value(QLatin1String(name)).toInt(&ok);
-    if (!ok) Fail("the attribute " + std::string(name) + " of <" + xml.name().toString().toStdString() +
-                  "> is no number");
+    if (!ok)
+        Fail("the attribute " + std::string(name) + " of <" + xml.name().toString().toStdString() +
+             "> is no number");
     return v;
 }
 
@@ -98,7 +106,8 @@ void failOnError(const QXmlStreamReader& xml, const QString& path) {
 // Reads a .tsx: its tile ids, and that each tile's picture exists.
 std::set<int> readTileset(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) Fail(path.toStdString() + ": a tileset the map names is missing");
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(path.toStdString() + ": a tileset the map names is missing");
     const fs::path folder = fs::path(path.toStdString()).parent_path();
     QXmlStreamReader xml(&file);
     std::set<int> ids;
@@ -110,11 +119,13 @@ std::set<int> readTileset(const QString& path) {
         if (xml.name() == QLatin1String("tile") && !ids.insert(intAttribute(xml, "id")).second)
             Fail(path.toStdString() + ": a tile id is used twice");
         if (xml.name() == QLatin1String("image") &&
-            !fs::is_regular_file(folder / xml.attributes().value(QLatin1String("source")).toString().toStdString()))
+            !fs::is_regular_file(
+                folder / xml.attributes().value(QLatin1String("source")).toString().toStdString()))
             Fail(path.toStdString() + ": a picture the tileset names is missing");
     }
     failOnError(xml, path);
-    if (tilecount != int(ids.size())) Fail(path.toStdString() + ": tilecount is not the number of tiles");
+    if (tilecount != int(ids.size()))
+        Fail(path.toStdString() + ": tilecount is not the number of tiles");
     return ids;
 }
 
@@ -151,7 +162,8 @@ void checkGidRanges(const std::map<int, TilesetFile>& tilesets) {
 void readMap(const QString& path, int w, int h) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Fail("the .tmx was not written");
-    const QString folder = QString::fromStdString(fs::path(path.toStdString()).parent_path().string());
+    const QString folder =
+        QString::fromStdString(fs::path(path.toStdString()).parent_path().string());
     QXmlStreamReader xml(&file);
     std::map<int, TilesetFile> tilesets;
     std::set<int> layerIds, objectIds;
@@ -167,7 +179,8 @@ void readMap(const QString& path, int w, int h) {
             nextObject = intAttribute(xml, "nextobjectid");
         } else if (name == QLatin1String("tileset")) {
             const int first = intAttribute(xml, "firstgid");
-            const QString source = folder + "/" + xml.attributes().value(QLatin1String("source")).toString();
+            const QString source =
+                folder + "/" + xml.attributes().value(QLatin1String("source")).toString();
             if (!tilesets.emplace(first, TilesetFile{first, readTileset(source)}).second)
                 Fail("two tilesets have the same firstgid");
         } else if (name == QLatin1String("layer") || name == QLatin1String("objectgroup")) {
@@ -180,13 +193,16 @@ void readMap(const QString& path, int w, int h) {
         } else if (name == QLatin1String("data")) {
             checkData(xml.readElementText(), w, h, tilesets);
         } else if (name == QLatin1String("object")) {
-            if (!objectIds.insert(intAttribute(xml, "id")).second) Fail("an object id is used twice");
+            if (!objectIds.insert(intAttribute(xml, "id")).second)
+                Fail("an object id is used twice");
         }
     }
     failOnError(xml, path);
     if (tileLayers != 3) Fail("the .tmx does not hold the three tile layers");
-    if (!layerIds.empty() && nextLayer <= *layerIds.rbegin()) Fail("nextlayerid is not beyond the layers");
-    if (!objectIds.empty() && nextObject <= *objectIds.rbegin()) Fail("nextobjectid is not beyond the objects");
+    if (!layerIds.empty() && nextLayer <= *layerIds.rbegin())
+        Fail("nextlayerid is not beyond the layers");
+    if (!objectIds.empty() && nextObject <= *objectIds.rbegin())
+        Fail("nextobjectid is not beyond the objects");
     checkGidRanges(tilesets);
 }
 
@@ -214,7 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::remove_all(out, ec);
     fs::create_directories(out, ec);
     const std::string tmx = out + "/map.tmx";
-    if (FileResult r = ExportTmx(cells, libraries(), tmx); !r) Fail("the export failed: " + r.reason);
+    if (FileResult r = ExportTmx(cells, libraries(), tmx); !r)
+        Fail("the export failed: " + r.reason);
     readMap(QString::fromStdString(tmx), cells.width(), cells.height());
     return 0;
 }

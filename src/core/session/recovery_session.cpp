@@ -34,12 +34,16 @@ void reopenSegmentWindow(EditorSession& session, const SegmentWindowRef& ref) {
 FileResult checkSegmentWindow(const RecoveryInfo& info, const std::string& path) {
     if (info.kind != RecoveryKind::SegmentWindow) return FileResult::success();
     const SegmentWindowRef& ref = info.segment;
-    if (!IsSafeSegmentIdent(ref.ident)) return FileResult::failure(kBadIdentText + ref.ident + " (" + path + ")");
-    const bool counts = ref.cols >= 1 && ref.cols <= kMaxSegmentCount && ref.rows >= 1 && ref.rows <= kMaxSegmentCount;
-    if (!counts || ref.leftCol < 0 || ref.leftCol >= ref.cols || ref.topRow < 0 || ref.topRow >= ref.rows)
-        return FileResult::failure(path + ": the copy's segment window (column " + std::to_string(ref.leftCol) +
-                                   ", row " + std::to_string(ref.topRow) + ") lies outside its project of " +
-                                   std::to_string(ref.cols) + " x " + std::to_string(ref.rows) + " segments");
+    if (!IsSafeSegmentIdent(ref.ident))
+        return FileResult::failure(kBadIdentText + ref.ident + " (" + path + ")");
+    const bool counts = ref.cols >= 1 && ref.cols <= kMaxSegmentCount && ref.rows >= 1 &&
+                        ref.rows <= kMaxSegmentCount;
+    if (!counts || ref.leftCol < 0 || ref.leftCol >= ref.cols || ref.topRow < 0 ||
+        ref.topRow >= ref.rows)
+        return FileResult::failure(
+            path + ": the copy's segment window (column " + std::to_string(ref.leftCol) + ", row " +
+            std::to_string(ref.topRow) + ") lies outside its project of " +
+            std::to_string(ref.cols) + " x " + std::to_string(ref.rows) + " segments");
     return FileResult::success();
 }
 
