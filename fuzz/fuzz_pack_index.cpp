@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 using namespace mapedit;
 using namespace mapedit::fuzz;
@@ -86,6 +87,22 @@ void putBackOldLibrary(const Folder& f) {
     WriteFile(OrbIndexPath(f.orb), f.oldIndex.data(), f.oldIndex.size());
 }
 
+// Every picture that index.txt or a file names, and the first and last ones
+// of a library of many: reading back all 65535 pictures of "count 65535"
+// would cost more than packing them, and the pictures nothing names all
+// take the same path.
+std::set<int> picturesToCompare(const Folder& f, const PictureIndex& index, int total) {
+    constexpr int kEnds = 64;
+    std::set<int> numbers;
+    for (int n = 0; n < total; ++n) {
+        if (n == kEnds && total > 2 * kEnds) n = total - kEnds;
+        numbers.insert(n);
+    }
+    for (const auto& [n, entry] : index.pictures) numbers.insert(n);
+    for (const auto& [n, size] : f.pictures) numbers.insert(n);
+    return numbers;
+}
+
 void checkPacked(const Folder& f, const PictureIndex& index) {
     int total = index.count;
     if (!f.pictures.empty()) total = std::max(total, f.pictures.rbegin()->first + 1);
@@ -100,7 +117,7 @@ void checkPacked(const Folder& f, const PictureIndex& index) {
     if (eightBit && !index.palette.empty() &&
         !std::equal(index.palette.begin(), index.palette.end(), library.palette().begin()))
         Fail("the packed library has another palette than index.txt");
-    for (int n = 0; n < total; ++n) {
+    for (int n : picturesToCompare(f, index, total)) {
         int x = 0, y = 0;
         const auto entry = index.pictures.find(n);
         const int wantX = entry == index.pictures.end() ? 0 : entry->second.xOffset;
