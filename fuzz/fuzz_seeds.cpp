@@ -3,16 +3,21 @@
 // the script tests in SOURCE/tests/cli as seeds of the script target.
 
 #include "fuzz_support.h"
+#include "offscreen_app.h"
 #include "script_assets.h"
 
 #include "core/images/orb_writer.h"
+#include "core/images/picture_index.h"
 #include "core/map/map_file.h"
+#include "core/map/recovery_copy.h"
 #include "core/objects/object_set_file.h"
 #include "core/regions/clipboard_bytes.h"
 #include "core/segments/segment_files.h"
 #include "core/session/segment_project.h"
 #include "core/session/tile_flags.h"
+#include "render/library_pictures.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -155,6 +160,141 @@ void clipboardSeeds(const fs::path& out) {
     c.add("ragged", ClipboardToBytes(CopyCells(*grid, selection, layers), {}));
 }
 
+MapCell cell(uint16_t back, uint16_t middle, uint8_t library, uint16_t object) {
+    MapCell c{};
+    c.backTile = back;
+    c.middleTile = middle;
+    c.objectLibrary = library;
+    c.frontObject = object;
+    return c;
+}
+
+// A map that names what the asset folder's libraries have and lack: missing
+// background, middle and object pictures, a missing object library, objects
+// of library 7 (one the save moves, one it cannot), the extra library
+// objects9.orb, marks, a door and a light, tiles on the odd cells of a block.
+void paintMixedMap(MapGrid& grid) {
+    grid.at(0, 0) = cell(3, 5, 0, 2);
+    grid.at(2, 0) = cell(150, 121, 1, 9);
+    grid.at(1, 1) = cell(kMarkBit | 4, 0, 7, 13);
+    grid.at(3, 1) = cell(0, 7, 7, 32000);
+    grid.at(0, 2) = cell(2, 0, 8, 2);
+    grid.at(2, 2) = cell(kMarkBit, 119, 8, uint16_t(kMarkBit | 4));
+    grid.at(4, 2) = cell(60, 0, 3, 1);
+    grid.at(5, 3) = cell(0, 0, 9, 0);
+    grid.at(1, 3).door = 0x83;
+    grid.at(1, 3).doorOffset = 2;
+    grid.at(3, 3).light = 4;
+    grid.at(4, 4).aniFrame = 0x85;
+    grid.at(4, 4).aniTick = 3;
+}
+
+// Segment and map inputs of the check target: one byte (0 a map, 1 a
+// segment) before the file.
+void checkSeeds(const fs::path& out, const fs::path& assets, const fs::path& work) {
+    Corpus c(out, "map_check");
+    const std::string asMap(1, '\0'), asSegment(1, '\1');
+    c.add("assets_a.map", asMap + readText(assets / "a.map"));
+    auto grid = std::make_unique<MapGrid>();
+    paintMixedMap(*grid);
+    const std::string path = (work / "m.map").string();
+    grid->at(0, 0).objectLibrary = 7; // the save would move it: checked before it does
+    std::vector<uint8_t> raw(kMapHeaderSize + 6 * 5 * sizeof(MapCell));
+    BuildMapHeader(raw.data(), 6, 5);
+    for (int x = 0; x < 6; ++x)
+        std::memcpy(raw.data() + kMapHeaderSize + size_t(x) * 5 * sizeof(MapCell), grid->column(x),
+                    5 * sizeof(MapCell));
+    const std::string mixed(raw.begin(), raw.end());
+    c.add("mixed.map", asMap + mixed);
+    c.add("short.map", asMap + mixed.substr(0, kMapHeaderSize + 40));
+    c.add("trailing.map", asMap + mixed + std::string("\0\0\x05", 3));
+    std::string wide(kMapHeaderSize, '\0');
+    BuildMapHeader(reinterpret_cast<unsigned char*>(wide.data()), 1005, 2);
+    wide += std::string(2 * 1000 * sizeof(MapCell), '\0') + std::string(2 * sizeof(MapCell), '\x21');
+    c.add("beyond_999.map", asMap + wide);
+    c.add("zero_header.map", asMap + std::string(kMapHeaderSize, '\0'));
+    const std::string sem = readText(SegmentPath(assets.string(), SegmentName("S", 0, 0)));
+    c.add("assets_segment.sem", asSegment + sem);
+    c.add("short_segment.sem", asSegment + sem.substr(0, 300));
+    std::string wideSegment = sem;
+    wideSegment[0] = char(200);
+    c.add("wide_segment.sem", asSegment + wideSegment + "\x01");
+    const std::string semPath = (work / "m.sem").string();
+    SaveSegment(*grid, 0, 0, semPath);
+    c.add("mixed_segment.sem", asSegment + readText(semPath));
+}
+
+RecoveryInfo recoveryInfo(int w, int h, std::string name) {
+    RecoveryInfo info;
+    info.width = w;
+    info.height = h;
+    info.fileName = std::move(name);
+    info.savedAt = 1700000000;
+    return info;
+}
+
+void recoverySeeds(const fs::path& out, const fs::path& work) {
+    Corpus c(out, "recovery_copy");
+    auto grid = std::make_unique<MapGrid>();
+    paintMixedMap(*grid);
+    RecoveryInfo segment = recoveryInfo(6, 5, "");
+    segment.kind = RecoveryKind::SegmentWindow;
+    segment.segment = {"/work/project/", "A", 5, 4, 2, 1};
+    const std::pair<const char*, RecoveryInfo> copies[] = {
+        {"map", recoveryInfo(6, 5, "/maps/town.map")},
+        {"untitled", recoveryInfo(2, 3, "")},
+        {"segment_window", segment},
+        {"no_cells", recoveryInfo(0, 7, "empty.map")},
+    };
+    RecoverySnapshot snapshot;
+    const std::string path = (work / "c.mrec").string();
+    for (const auto& [name, info] : copies) {
+        snapshot.take(*grid, info);
+        WriteRecoveryCopy(path, snapshot);
+        c.addFile(name, path);
+    }
+}
+
+// index.txt as `pictures` writes it for the asset libraries, and by hand.
+void packSeeds(const fs::path& out, const fs::path& assets, const fs::path& work) {
+    Corpus c(out, "pack_index");
+    for (const char* library : {"SmTiles.Orb", "Objects.orb"}) {
+        const fs::path dir = work / "pictures";
+        fs::remove_all(dir);
+        int count = 0;
+        WriteLibraryPictures((assets / library).string(), dir.string(), {0, 5}, count);
+        c.addFile(std::string("pictures_") + library, dir / kPictureIndexName);
+    }
+    PictureIndex index;
+    index.source = "hand.orb";
+    index.colours = 65536;
+    index.count = 20;
+    index.pictures[0] = {3, 2, kMinPictureOffset, kMaxPictureOffset};
+    index.pictures[2] = {4, 4, -5, 9};
+    index.pictures[12] = {5, 3, 0, -1};
+    index.pictures[19] = {0, 0, 7, 7};
+    c.add("offsets", FormatPictureIndex(index));
+    c.add("comments_crlf",
+          "# made by hand\r\nmapedit-pictures 1\r\ncolours 256\r\n\r\ncount 2\r\npicture 1 1 1 2 3\r\n");
+    c.add("last_number", "mapedit-pictures 1\ncount 65535\npicture 65534 0 0 -1 1\n");
+    c.add("empty", "");
+}
+
+void tmxSeeds(const fs::path& out, const fs::path& assets, const fs::path& work) {
+    Corpus c(out, "tmx_export");
+    c.addFile("assets_a.map", assets / "a.map");
+    auto grid = std::make_unique<MapGrid>();
+    paintMixedMap(*grid);
+    const std::string path = (work / "t.map").string();
+    for (auto [w, h] : {std::pair{6, 5}, {1, 1}, {3, 2}}) {
+        SaveMapFile(path, *grid, w, h);
+        c.addFile("mixed_" + std::to_string(w) + "x" + std::to_string(h) + ".map", path);
+    }
+    grid->at(1000, 0) = cell(2, 3, 0, 1); // beyond the editor's 999 x 999 map
+    SaveMapFile(path, *grid, 1003, 1);
+    c.addFile("beyond_999.map", path);
+}
+
 // The text of every `run_script '...'` in the script tests.
 void scriptSeeds(const fs::path& out, const fs::path& source) {
     Corpus c(out, "edit_script");
@@ -188,6 +328,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: fuzz_seeds OUT SOURCE\n";
         return 2;
     }
+    EnsureOffscreenApp();
     const fs::path out = argv[1], source = argv[2];
     const fs::path assets = ScratchFile("assets"), work = ScratchFile("work");
     fs::create_directories(assets);
@@ -200,5 +341,9 @@ int main(int argc, char** argv) {
     flagSeeds(out, work);
     clipboardSeeds(out);
     scriptSeeds(out, source);
+    checkSeeds(out, assets, work);
+    recoverySeeds(out, work);
+    packSeeds(out, assets, work);
+    tmxSeeds(out, assets, work);
     return 0;
 }

@@ -5,7 +5,9 @@
 # a timeout; its input is kept in build-fuzz/crashes/.
 #
 # The corpora grow in build-fuzz/corpus/ from run to run; they start from
-# seeds that fuzz_seeds writes with the project's own writers. FUZZ_JOBS sets
+# seeds that fuzz_seeds writes with the project's own writers and from the
+# minimized corpora kept in fuzz/corpus/ (read only: what a run finds goes
+# to build-fuzz/corpus/). FUZZ_JOBS sets
 # the number of fuzzing processes per target (default 1), FUZZ_TARGETS the
 # targets to run (default all).
 set -euo pipefail
@@ -13,7 +15,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 jobs="${FUZZ_JOBS:-1}"
 build="$root/build-fuzz"
-targets=(${FUZZ_TARGETS:-map_file orb_library tgl_library set_file segment_project tile_flags clipboard_bytes edit_script})
+targets=(${FUZZ_TARGETS:-map_file orb_library tgl_library set_file segment_project tile_flags clipboard_bytes edit_script
+          map_check recovery_copy pack_index tmx_export})
 
 "$root/scripts/deps.sh" fuzz
 
@@ -32,8 +35,8 @@ mkdir -p "$build/crashes"
 # a segment file, a few dozen script lines.
 max_len() {
     case "$1" in
-        segment_project) echo 20000 ;;
-        orb_library|map_file) echo 8192 ;;
+        segment_project|map_check) echo 20000 ;;
+        orb_library|map_file|recovery_copy|tmx_export) echo 8192 ;;
         *) echo 4096 ;;
     esac
 }
@@ -48,6 +51,8 @@ failed=0
 for t in "${targets[@]}"; do
     corpus="$build/corpus/$t"
     mkdir -p "$corpus"
+    kept=()
+    [ -d "$root/fuzz/corpus/$t" ] && kept=("$root/fuzz/corpus/$t")
     log="$build/$t.log"
     dict=()
     [ -f "$root/fuzz/dict/$t.dict" ] && dict=(-dict="$root/fuzz/dict/$t.dict")
@@ -56,7 +61,7 @@ for t in "${targets[@]}"; do
     [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
     status=0
     (cd "$build" && rm -f fuzz-*.log &&
-     "$build/fuzz/fuzz_$t" "$corpus" "$seeds/$t" "${dict[@]}" "${parallel[@]}" -max_total_time="$seconds" \
+     "$build/fuzz/fuzz_$t" "$corpus" "$seeds/$t" "${kept[@]}" "${dict[@]}" "${parallel[@]}" -max_total_time="$seconds" \
         -max_len="$(max_len "$t")" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$build/crashes/$t-" >"$log" 2>&1) || status=$?
     # With several jobs the figures are in the workers' logs.

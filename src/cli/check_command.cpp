@@ -1,57 +1,19 @@
 #include "check_command.h"
 
+#include "check_report_output.h"
 #include "cli_args.h"
 
 #include "core/checks/map_checks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include <iostream>
-#include <map>
 
 namespace mapedit::cli {
 namespace {
 
 constexpr char kUsage[] = "usage: mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json]\n";
-
-std::string cellText(const Finding& f) {
-    return f.x < 0 ? std::string() : std::to_string(f.x) + "," + std::to_string(f.y) + ":";
-}
-
-void printText(const CheckReport& r) {
-    for (const Finding& f : r.findings)
-        std::cout << r.file << ":" << cellText(f) << " " << FindingKindName(f.kind) << ": " << f.message << "\n";
-    if (r.findings.empty()) {
-        std::cout << r.file << ": clean\n";
-        return;
-    }
-    std::map<std::string, int> counts;
-    for (const Finding& f : r.findings) ++counts[FindingKindName(f.kind)];
-    std::cout << r.file << ": " << r.findings.size() << (r.findings.size() == 1 ? " finding" : " findings") << " (";
-    bool first = true;
-    for (const auto& [kind, n] : counts) std::cout << (first ? "" : ", ") << kind << " " << n, first = false;
-    std::cout << ")\n";
-}
-
-QJsonObject toJson(const CheckReport& r) {
-    QJsonArray findings;
-    QJsonObject counts;
-    for (const Finding& f : r.findings) {
-        QJsonObject item{{"kind", FindingKindName(f.kind)}, {"message", QString::fromStdString(f.message)}};
-        if (f.x >= 0) item["x"] = f.x, item["y"] = f.y;
-        findings.append(item);
-        counts[FindingKindName(f.kind)] = counts[FindingKindName(f.kind)].toInt() + 1;
-    }
-    return {{"file", QString::fromStdString(r.file)},
-            {"type", r.segment ? "segment" : "map"},
-            {"width", r.width},
-            {"height", r.height},
-            {"clean", r.findings.empty()},
-            {"counts", counts},
-            {"findings", findings}};
-}
 
 } // namespace
 
@@ -79,9 +41,9 @@ int RunCheck(const std::vector<std::string>& arguments) {
         allClean = allClean && report.findings.empty();
         total += report.findings.size();
         if (json)
-            files.append(toJson(report));
+            files.append(CheckReportJson(report));
         else
-            printText(report);
+            PrintCheckReport(std::cout, report);
     }
     if (json) {
         const QJsonObject doc{{"files", files}, {"findings", qint64(total)}, {"clean", allClean}};

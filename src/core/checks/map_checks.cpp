@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace mapedit {
 namespace {
@@ -44,7 +45,7 @@ bool hasPicture(ImageLibrary& library, int index) {
     return index >= 0 && index < library.imageCount() && size_t(index) < library.offsetCount();
 }
 
-bool libraryPresent(const ImageLibrary* library) {
+bool libraryFilePresent(const ImageLibrary* library) {
     std::error_code ec;
     return library && std::filesystem::is_regular_file(library->fileName(), ec);
 }
@@ -76,10 +77,28 @@ private:
     std::string readHeaderSize(const std::vector<unsigned char>& bytes, int& w, int& hgt);
     void checkLibrary7(const MapCell& c, int x, int y);
     void checkObject(const MapCell& c, int x, int y, bool segment);
+    // Each looked up once per library and check: a map may hold a million
+    // cells that name the same library.
+    bool libraryPresent(const ImageLibrary* library);
+    const std::string& libraryName(const ImageLibrary& library);
 
     LibrarySet& libs_;
     CheckReport& report_;
+    std::map<const ImageLibrary*, bool> present_;
+    std::map<const ImageLibrary*, std::string> names_;
 };
+
+bool Checker::libraryPresent(const ImageLibrary* library) {
+    auto [it, added] = present_.try_emplace(library, false);
+    if (added) it->second = libraryFilePresent(library);
+    return it->second;
+}
+
+const std::string& Checker::libraryName(const ImageLibrary& library) {
+    auto [it, added] = names_.try_emplace(&library);
+    if (added) it->second = baseName(library.fileName());
+    return it->second;
+}
 
 std::string Checker::readHeaderSize(const std::vector<unsigned char>& bytes, int& w, int& hgt) {
     unsigned char h[kMapHeaderSize] = {};
@@ -181,7 +200,7 @@ void Checker::checkObject(const MapCell& c, int x, int y, bool segment) {
     }
     if (!hasPicture(*library, index))
         add(FindingKind::MissingObjectPicture, x, y,
-            "object picture " + std::to_string(index) + " is not in " + baseName(library->fileName()));
+            "object picture " + std::to_string(index) + " is not in " + libraryName(*library));
 }
 
 void Checker::checkCells(const FileCells& cells, bool segment) {
@@ -203,11 +222,11 @@ void Checker::checkCells(const FileCells& cells, bool segment) {
             const int back = (c.backTile & kIndexMask) - 1;
             if (x % 2 == 0 && y % 2 == 0 && back >= 0 && !hasPicture(tiles, back))
                 add(FindingKind::MissingBackPicture, x, y,
-                    "background picture " + std::to_string(back) + " is not in " + baseName(tiles.fileName()));
+                    "background picture " + std::to_string(back) + " is not in " + libraryName(tiles));
             const int middle = int(c.middleTile) - 1;
             if (middle >= 0 && !hasPicture(small, middle))
                 add(FindingKind::MissingMiddlePicture, x, y,
-                    "middle tile picture " + std::to_string(middle) + " is not in " + baseName(small.fileName()));
+                    "middle tile picture " + std::to_string(middle) + " is not in " + libraryName(small));
             checkObject(c, x, y, segment);
         }
 }
