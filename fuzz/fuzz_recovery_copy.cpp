@@ -18,6 +18,7 @@
 #include "fuzz_support.h"
 
 #include "core/map/recovery_copy.h"
+#include "core/segments/project_file.h"
 #include "core/session/editor_session.h"
 #include "core/session/recovery_session.h"
 
@@ -122,6 +123,9 @@ void checkRestored(EditorSession& s, RecoveryInfo info) {
     if (!ReadRecoveryInfo(again, header)) Fail("the restored map's copy is refused");
     if (!LoadRecoveryCopy(again, back, loaded())) Fail("the restored map's copy does not load");
     if (!asWindow) info.kind = RecoveryKind::Map; // what the session now holds
+    // A window takes its project's size as an opened project file gives it.
+    info.segment.cols = ClampSegmentCount(info.segment.cols);
+    info.segment.rows = ClampSegmentCount(info.segment.rows);
     if (!(header == back) || !(comparable(back) == comparable(info)))
         Fail("the restored map's copy describes another map");
     sameCells(loaded(), doc.grid, info, "the restored map's copy");
