@@ -123,9 +123,14 @@ void checkRestored(EditorSession& s, RecoveryInfo info) {
     if (!ReadRecoveryInfo(again, header)) Fail("the restored map's copy is refused");
     if (!LoadRecoveryCopy(again, back, loaded())) Fail("the restored map's copy does not load");
     if (!asWindow) info.kind = RecoveryKind::Map; // what the session now holds
-    // A window takes its project's size as an opened project file gives it.
-    info.segment.cols = ClampSegmentCount(info.segment.cols);
-    info.segment.rows = ClampSegmentCount(info.segment.rows);
+    // A window takes its project as an opened project file gives it: the
+    // size within bounds, the identifier without blanks around it, the
+    // folder ending with a separator.
+    SegmentWindowRef& ref = info.segment;
+    ref.cols = ClampSegmentCount(ref.cols);
+    ref.rows = ClampSegmentCount(ref.rows);
+    ref.ident = TrimBlanks(ref.ident);
+    if (!ref.projectDir.empty() && ref.projectDir.back() != '/') ref.projectDir += '/';
     if (!(header == back) || !(comparable(back) == comparable(info)))
         Fail("the restored map's copy describes another map");
     sameCells(loaded(), doc.grid, info, "the restored map's copy");
