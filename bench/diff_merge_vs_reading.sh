@@ -19,7 +19,24 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-"$demo" "$work" --map base.map 999 999 >/dev/null
+if [ -x "$demo" ]; then
+    "$demo" "$work" --map base.map 999 999 >/dev/null
+else
+    # Without the demo tool: a map as full, every cell holding tiles and
+    # every fourth an object.
+    python3 - "$work/base.map" <<'PY'
+import struct, sys
+w = h = 999
+out = bytearray(struct.pack("<HH", w, h) + bytes([13]) + b"Quorvandelith" + bytes(34))
+for x in range(w):
+    col = bytearray()
+    for y in range(h):
+        obj = (x * 13 + y) % 900 + 1 if (x + y) % 4 == 0 else 0
+        col += struct.pack("<HHHBBBBBB", (x // 2 + y // 2) % 700 + 1, (x + y * 5) % 500 + 1, obj, 0, 0, 0, 0, (x + y) % 8 if obj else 0, 0)
+    out += col
+open(sys.argv[1], "wb").write(bytes(out))
+PY
+fi
 # change IN OUT SEED: 1 % of the cells get another light and middle tile.
 change() {
     python3 - "$work/$1" "$work/$2" "$3" <<'PY'
