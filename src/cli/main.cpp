@@ -1,15 +1,19 @@
 // mapedit-cli: headless jobs on maps (information, checks, conversion,
-// overview pictures, Tiled maps), on image libraries (pictures out and in),
-// and edit scripts that drive the editor without a window.
+// overview pictures, Tiled maps, diff, text and three-way merge for version
+// control), on image libraries (pictures out and in), and edit scripts that
+// drive the editor without a window.
 
 #include "check_command.h"
 #include "cli_args.h"
 #include "convert_old.h"
+#include "diff_command.h"
 #include "library_pictures_command.h"
 #include "map_export_command.h"
 #include "map_info.h"
+#include "merge_command.h"
 #include "replace_command.h"
 #include "script_run_command.h"
+#include "text_command.h"
 #include "tmx_export_command.h"
 
 #include <algorithm>
@@ -34,6 +38,9 @@ constexpr CommandUsage kCommands[] = {
     {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536]"},
     {"replace", "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run]"},
     {"run", "mapedit-cli run [-C DIR] SCRIPT|-"},
+    {"diff", "mapedit-cli diff A B [--json] [--picture OUT.png] [-C LIBDIR]"},
+    {"text", "mapedit-cli text FILE.map|FILE.sem"},
+    {"merge", "mapedit-cli merge BASE OURS THEIRS -o OUT [--name NAME] | BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR"},
 };
 
 void usage(std::ostream& out) {
@@ -98,6 +105,9 @@ int main(int argc, char** argv) {
     if (command == "pack") return RunPack(args);
     if (command == "run") return RunScript(argc, argv, args);
     if (command == "replace") return RunReplace(args);
+    if (command == "diff") return RunDiff(args);
+    if (command == "text") return RunText(args);
+    if (command == "merge") return RunMerge(args);
     std::cerr << "usage: " << known->usage << "\n";
     return 2;
 }

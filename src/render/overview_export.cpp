@@ -35,7 +35,7 @@ int OverviewBandRows(int64_t width, int64_t height, int requested) {
 }
 
 FileResult ExportOverview(CellSource& cells, LibrarySet& libraries, const std::string& path, int bandRows,
-                          const ExportProgress& progress) {
+                          const ExportProgress& progress, const BandFilter& filter) {
     OverviewRenderer renderer(cells, libraries);
     const int64_t width = renderer.pictureWidth(), height = renderer.pictureHeight();
     if (width <= 0 || height <= 0) return FileResult::failure(path + ": the map has no cells");
@@ -55,6 +55,7 @@ FileResult ExportOverview(CellSource& cells, LibrarySet& libraries, const std::s
             const int y0 = int(b * rows);
             const int n = int(std::min<int64_t>(rows, height - y0));
             renderer.renderBand(y0, n, band.data());
+            if (filter) filter(y0, n, width, band.data());
             if (!writer->writeBand(band.data(), n)) return false;
             if (progress && !progress(std::min<int64_t>(height, (i + 1) * rows), height)) {
                 stopped = true;

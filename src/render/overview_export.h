@@ -20,9 +20,13 @@ int OverviewBandRows(int64_t width, int64_t height, int requested = 0);
 // band; false stops the export (it fails, and the old file stays).
 using ExportProgress = std::function<bool(int64_t rowsDone, int64_t rows)>;
 
+// Changes a band's pixels (rows y0 .. y0 + rows - 1, `width` pixels each)
+// after it is drawn and before it is written.
+using BandFilter = std::function<void(int y0, int rows, int64_t width, uint32_t* band)>;
+
 // Replaces `path` as a whole (a failed export leaves the old file). The
 // reason of a failure names the file.
 FileResult ExportOverview(CellSource& cells, LibrarySet& libraries, const std::string& path,
-                          int bandRows = 0, const ExportProgress& progress = {});
+                          int bandRows = 0, const ExportProgress& progress = {}, const BandFilter& filter = {});
 
 } // namespace mapedit

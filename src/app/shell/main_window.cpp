@@ -4,6 +4,7 @@
 #include "app/dialogs/cell_move_window.h"
 #include "app/dialogs/keys_help_window.h"
 #include "app/docks/cell_inspector_dock.h"
+#include "app/docks/conflicts_dock.h"
 #include "app/docks/history_dock.h"
 #include "app/docks/overview_dock.h"
 #include "app/host/gui_host.h"
@@ -87,6 +88,7 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     host_.setWindow(this, mapView_);
     session_.formCreate(folder);
     addHistoryDock();
+    addConflictsDock();
     new MapFileDrop(this, [this](const QString& path) { return openFile(path); });
     for (const LayerItem& item : kLayerItems)
         layerActions_[size_t(item.layer)]->setChecked(session_.layerChecked(item.layer));
@@ -154,6 +156,9 @@ void MainWindow::buildFileMenu() {
     add("Exit", [this] { close(); });
     file->addSeparator();
     add(PictureExport::kItem, [this] { exportPicture(); });
+    connect(file->addAction(tr("Resolve Conflicts…")), &QAction::triggered, this, [this] {
+        if (conflictsDock_) conflictsDock_->resolveConflicts();
+    });
 }
 
 void MainWindow::buildPaletteMenu() {
@@ -223,6 +228,14 @@ void MainWindow::addHistoryDock() {
     historyDock_->hide();
     // In the group the navigation docks opened after the specified items.
     findAction("Show(&V)")->menu()->addAction(historyDock_->toggleViewAction());
+}
+
+// The conflicts of a merge: shown by itself when a map has them, and by
+// "Resolve Conflicts…" in the File menu.
+void MainWindow::addConflictsDock() {
+    conflictsDock_ = new ConflictsDock(session_, *mapView_, this);
+    addDockWidget(Qt::RightDockWidgetArea, conflictsDock_);
+    if (!session_.conflicts().active()) conflictsDock_->hide();
 }
 
 void MainWindow::setSettings(QSettings* settings) {

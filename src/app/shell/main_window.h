@@ -22,6 +22,7 @@ class QToolButton;
 namespace mapedit {
 
 class CellInspectorDock;
+class ConflictsDock;
 class GuiHost;
 class HistoryDock;
 class KeysHelpWindow;
@@ -65,6 +66,7 @@ public:
     // The menu item with this text, searched through all menus.
     QAction* findAction(const QString& text) const;
     HistoryDock* historyDock() const { return historyDock_; }
+    ConflictsDock* conflictsDock() const { return conflictsDock_; }
     RecentFiles* recentFiles() const { return recent_; }
 
     // Open as the menu's Open does, with the file already chosen (drops,
@@ -96,6 +98,7 @@ private:
     void buildShowMenu();
     void buildHelpMenu();
     void addHistoryDock();
+    void addConflictsDock();
     // After Open or Save As: the map's file becomes the newest recent file.
     void rememberFile(bool done);
     void buildToolBar();
@@ -120,6 +123,7 @@ private:
     KeysHelpWindow* keysHelp_ = nullptr;
     QTimer* timer1_ = nullptr;
     HistoryDock* historyDock_ = nullptr;
+    ConflictsDock* conflictsDock_ = nullptr;
     RecentFiles* recent_ = nullptr;
     QSettings* settings_ = nullptr;
     bool shownOnce_ = false;

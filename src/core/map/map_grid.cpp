@@ -100,6 +100,7 @@ size_t columnsBytes(int columns) { return size_t(columns) * kGridSize * sizeof(M
 void MapGrid::saveUndo() {
     std::memcpy(undo_.get(), cells_.get(), columnsBytes(std::max(cellsUsed_, undoUsed_)));
     undoUsed_ = cellsUsed_;
+    ++undoGeneration_;
 }
 
 void MapGrid::restoreUndo() {
@@ -120,6 +121,7 @@ void MapGrid::zeroColumnsFrom(int x) {
 void MapGrid::zeroUndo() {
     std::memset(static_cast<void*>(undo_.get()), 0, columnsBytes(undoUsed_));
     undoUsed_ = 0;
+    ++undoGeneration_;
 }
 
 int objectLibraryIndex(int objectNumber) {

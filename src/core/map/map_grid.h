@@ -89,6 +89,9 @@ public:
 
     void saveUndo();
     void restoreUndo();
+    // Counts the changes of the undo copy (snapshots and clears), so that
+    // whoever took a snapshot can tell whether Ctrl+Z returns to it.
+    uint64_t undoGeneration() const { return undoGeneration_; }
     void zeroCells();
     // Clears every column from x (0..1011) on.
     void zeroColumnsFrom(int x);
@@ -118,6 +121,7 @@ private:
     // this keeps that work to the columns the map has used.
     int cellsUsed_ = 0;
     int undoUsed_ = 0;
+    uint64_t undoGeneration_ = 0;
     int touchedFrom_ = 0; // a new grid counts as touched everywhere
     int touchedTo_ = kGridSize;
 };

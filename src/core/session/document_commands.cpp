@@ -77,6 +77,7 @@ bool EditorSession::newMap() {
     doc_.height = h;
     resetMap();
     regions_.mapLoaded();
+    conflicts_.mapLoaded();
     host_.repaintMap();
     return true;
 }
@@ -103,6 +104,7 @@ bool EditorSession::loadChosenFile(const std::string& chosen, bool convertOld) {
     if (convertOld) ConvertOldCells(doc_.grid, doc_.width, doc_.height);
     restartHistory("Open");
     regions_.mapLoaded();
+    conflicts_.mapOpened(path);
     host_.repaintMap();
     return true;
 }
@@ -126,6 +128,7 @@ SaveOutcome EditorSession::runSaveAs() {
     }
     adoptFileName(path);
     doc_.modified = false;
+    conflicts_.saved(path);
     if (documentSavedHook) documentSavedHook();
     return SaveOutcome::Saved;
 }
@@ -172,6 +175,7 @@ bool EditorSession::batchConvertOld() {
     }
     restartHistory("Batch Convert(Old)");
     if (failures.empty()) regions_.mapLoaded();
+    conflicts_.mapLoaded();
     if (failures.empty())
         host_.showMessage(kConvertDoneText);
     else

@@ -76,7 +76,7 @@ void EditHistory::reset(const MapCell* cells, EditNote start, int used) {
     notify();
 }
 
-bool EditHistory::record(const MapCell* cells, EditNote note, int from, int to) {
+bool EditHistory::record(const MapCell* cells, EditNote note, int from, int to, bool always) {
     from = std::clamp(from, 0, kGridSize);
     to = std::clamp(to, from, kGridSize);
     Entry entry;
@@ -92,7 +92,7 @@ bool EditHistory::record(const MapCell* cells, EditNote note, int from, int to) 
             std::copy_n(now + run.row, run.length, mirrored + run.row);
         }
     }
-    if (entry.runs.empty()) return false;
+    if (entry.runs.empty() && !always) return false;
 
     entry.runs.shrink_to_fit();
     entry.before.shrink_to_fit();

@@ -72,7 +72,8 @@ public:
     // differs, add an entry and return true. Oldest entries are dropped while
     // the history holds more than its budget. Only columns [from, to) are
     // compared: the caller knows the others are as they were.
-    bool record(const MapCell* cells, EditNote note, int from = 0, int to = kGridSize);
+    // With `always`, an entry is added even when no cell differs.
+    bool record(const MapCell* cells, EditNote note, int from = 0, int to = kGridSize, bool always = false);
     // Write into `cells`, which must hold the state after the newest entry,
     // the state right after row `serial` (an entry or the base row). False
     // (nothing written) when no such row is kept.

@@ -11,6 +11,7 @@
 #include "core/objects/object_browser.h"
 #include "core/tools/object_placement.h"
 #include "core/objects/object_set_palette.h"
+#include "core/session/conflict_resolution.h"
 #include "core/session/edit_history.h"
 #include "core/session/region_editing.h"
 #include "core/session/segment_project.h"
@@ -180,6 +181,10 @@ public:
     RegionEditing& regions() { return regions_; }
     const RegionEditing& regions() const { return regions_; }
 
+    // --- Conflicts of a merge beside the open map ----------------------------
+    ConflictResolution& conflicts() { return conflicts_; }
+    const ConflictResolution& conflicts() const { return conflicts_; }
+
     // --- State ------------------------------------------------------------
     MapDocument& doc() { return doc_; }
     const MapDocument& doc() const { return doc_; }
@@ -221,6 +226,7 @@ public:
 
 private:
     friend class RegionEditing; // notes its edits like every other command
+    friend class ConflictResolution;
 
     bool executeSizeDialog(int& width, int& height);
     bool openWith(bool convertOld, std::optional<std::string> given);
@@ -238,8 +244,10 @@ private:
     // The Object Tile Set tool takes the palette's current set at the click.
     void putObjectSet(int col, int row);
     void setFocusAt(int col, int row);
-    // After a command that may have changed cells; col/row -1 when it has no cell.
-    void noteEdit(std::string tool, int col = -1, int row = -1);
+    // After a command that may have changed cells; col/row -1 when it has no
+    // cell. `always`: a row even when no cell changed (a Take of the side the
+    // cells already hold is still a step of its own).
+    void noteEdit(std::string tool, int col = -1, int row = -1, bool always = false);
     // Tells the host which cells the History's newest entry changed.
     void reportChangedCells();
     std::string resolvePath(const std::string& path) const;
@@ -263,6 +271,7 @@ private:
     ObjectBrowser objectBrowser_{libs_, tools_, host_};
     SegmentProject segments_{*this}; // after saveSegmentsHook, which it sets
     RegionEditing regions_{*this};
+    ConflictResolution conflicts_{*this};
 };
 
 } // namespace mapedit

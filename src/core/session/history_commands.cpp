@@ -19,15 +19,16 @@ void EditorSession::restartHistory(std::string start) {
         history_->reset(std::as_const(doc_.grid).cells(),
                         EditNote{std::move(start), -1, -1, std::chrono::system_clock::now()},
                         doc_.grid.usedColumns());
+    conflicts_.historyRestarted();
 }
 
-void EditorSession::noteEdit(std::string tool, int col, int row) {
+void EditorSession::noteEdit(std::string tool, int col, int row, bool always) {
     if (!history_) return;
     // Only the columns written since the last note can differ from the
     // history's copy.
     const auto [from, to] = doc_.grid.takeTouchedColumns();
     if (history_->record(std::as_const(doc_.grid).cells(),
-                         EditNote{std::move(tool), col, row, std::chrono::system_clock::now()}, from, to))
+                         EditNote{std::move(tool), col, row, std::chrono::system_clock::now()}, from, to, always))
         reportChangedCells();
 }
 
@@ -36,7 +37,8 @@ void EditorSession::noteEdit(std::string tool, int col, int row) {
 // command wrote them and whether or not it redrew them itself.
 void EditorSession::reportChangedCells() {
     const EditHistory::Entry* newest = history_->find(history_->currentSerial());
-    if (!newest || newest->runs.empty()) {
+    if (newest && newest->runs.empty()) return; // a row that changed no cell
+    if (!newest) {
         // An edit larger than the whole budget is dropped at once: it may
         // have changed any cell.
         host_.cellsChanged(0, 0, kGridSize - 1, kGridSize - 1);
@@ -57,14 +59,19 @@ bool EditorSession::jumpToHistory(uint64_t serial) {
     const EditNote* note = history_->noteOf(serial);
     // A jump that would change nothing (the row is the current one, or the
     // map is back in its state anyway) takes no snapshot and marks nothing.
-    if (!note || !history_->differsAfter(serial, std::as_const(doc_.grid).cells())) return false;
+    if (!note || (!history_->differsAfter(serial, std::as_const(doc_.grid).cells()) &&
+                  !conflicts_.differsAfter(serial)))
+        return false;
     const int col = note->col, row = note->row;
     doc_.grid.saveUndo();
+    conflicts_.snapshotTaken();
     history_->restoreAfter(serial, doc_.grid);
     doc_.modified = true;
+    const bool resolutions = conflicts_.jumped(serial);
     noteEdit(serial == EditHistory::kStartSerial ? std::string("Back to start")
                                                  : "Back to #" + std::to_string(serial),
-             col, row);
+             col, row, resolutions);
+    if (resolutions) conflicts_.rowAdded();
     host_.repaintMap();
     return true;
 }

@@ -192,7 +192,9 @@ void EditorSession::formKeyDown(int key, const ShiftState& shift) {
 
 void EditorSession::undo() {
     doc_.grid.restoreUndo();
-    noteEdit("Undo");
+    const bool resolutions = conflicts_.undone();
+    noteEdit("Undo", -1, -1, resolutions);
+    if (resolutions) conflicts_.rowAdded();
     host_.repaintMap();
 }
 

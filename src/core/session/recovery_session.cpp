@@ -43,6 +43,7 @@ FileResult RestoreRecoveryCopy(EditorSession& session, const std::string& path) 
     doc.grid.saveUndo();
     session.restartHistory("Restore");
     session.regions().mapLoaded(); // the cells selected before belong to another map
+    session.conflicts().mapLoaded();
     session.sizeMapView();
     session.timer1Timer();
     session.host().repaintMap();

@@ -64,6 +64,7 @@ bool EditSegments(EditorSession& session) {
         }
     session.restartHistory("Edit Segments");
     session.regions().mapLoaded();
+    session.conflicts().mapLoaded();
     doc.width = kSegmentWindowCells;
     doc.height = kSegmentWindowCells;
     session.sizeMapView();

@@ -68,7 +68,8 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
     QCOMPARE(MenuTexts(menus[0]->menu()),
              QStringList({"New", "-", "Clear Edited", "Segment Map", "Resize", "-", "Open(&O)",
                           "Open Old Format", "Save", "Save As", "-", "Batch Convert(Old)", "-",
-                          "Save To BMP", "-", "Recent files", "-", "Exit", "-", "Export Picture…"}));
+                          "Save To BMP", "-", "Recent files", "-", "Exit", "-", "Export Picture…",
+                          "Resolve Conflicts…"}));
     QCOMPARE(MenuTexts(menus[1]->menu()),
              QStringList({"Tile", "Tile Detail", "Object Set", "Object", "Small Tile"}));
     QCOMPARE(MenuTexts(menus[2]->menu()), QStringList({"Object Editor"}));

@@ -266,7 +266,8 @@ void TestMapFiles::exportPictureAsksWhereAndWhichKind() {
     AppFixture f;
     f.show();
     QMenu* file = f.window().findAction("File(&F)")->menu();
-    QCOMPARE(file->actions().back()->text(), QString("Export Picture…")); // after the specified items
+    // After the specified items, before "Resolve Conflicts…".
+    QCOMPARE(file->actions().at(file->actions().size() - 2)->text(), QString("Export Picture…"));
     const QString map = WriteMap(f.dir.filePath("meadow.map"), 30);
     f.session().doc().modified = false;
     QVERIFY(f.window().openFile(map));

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Whole-process figures of `mapedit-cli diff` and `merge` on the 999 x 999
+# demo map against reading the same files: makes the map, then versions with
+# 1 % of the cells changed (a light and a middle tile; ours and theirs in
+# different cells), and runs each command RUNS times, printing the median
+# wall time and the ratios to the baselines:
+#   diff A B             against reading A and B (`mapedit-cli info` of each)
+#   merge BASE OURS THEIRS against reading three (`info` of two) and reading
+#                        and writing one (`convert-old`, which saves durably)
+#
+#   bench/diff_merge_vs_reading.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+runs="${2:-5}"
+cli="$build/src/cli/mapedit-cli"
+demo="$build/tools/mapedit-demo-assets"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+if [ -x "$demo" ]; then
+    "$demo" "$work" --map base.map 999 999 >/dev/null
+else
+    # Without the demo tool: a map as full, every cell holding tiles and
+    # every fourth an object.
+    python3 - "$work/base.map" <<'PY'
+import struct, sys
+w = h = 999
+out = bytearray(struct.pack("<HH", w, h) + bytes([13]) + b"Quorvandelith" + bytes(34))
+for x in range(w):
+    col = bytearray()
+    for y in range(h):
+        obj = (x * 13 + y) % 900 + 1 if (x + y) % 4 == 0 else 0
+        col += struct.pack("<HHHBBBBBB", (x // 2 + y // 2) % 700 + 1, (x + y * 5) % 500 + 1, obj, 0, 0, 0, 0, (x + y) % 8 if obj else 0, 0)
+    out += col
+open(sys.argv[1], "wb").write(bytes(out))
+PY
+fi
+# change IN OUT SEED: 1 % of the cells get another light and middle tile.
+change() {
+    python3 - "$work/$1" "$work/$2" "$3" <<'PY'
+import random, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+w, h = data[0] | data[1] << 8, data[2] | data[3] << 8
+rng = random.Random(int(sys.argv[3]))
+for i in rng.sample(range(w * h), w * h // 100):
+    at = 52 + i * 12
+    data[at + 11] = (data[at + 11] + 1) % 5
+    data[at + 2] = (data[at + 2] + 1) % 200
+open(sys.argv[2], "wb").write(bytes(data))
+PY
+}
+change base.map ours.map 1
+change base.map theirs.map 2
+
+# median COMMAND...: the median wall time of RUNS runs, in seconds.
+median() {
+    local times=()
+    for ((i = 0; i < runs; i++)); do
+        local start end
+        start=$(date +%s.%N)
+        (cd "$work" && "$@" >/dev/null 2>&1) || true
+        end=$(date +%s.%N)
+        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')")
+    done
+    printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+sum() { awk -v a="$1" -v b="$2" -v c="${3:-0}" 'BEGIN { printf "%.4f", a + b + c }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+read_one=$(median "$cli" info base.map)
+read_ours=$(median "$cli" info ours.map)
+rewrite=$(median sh -c "cp theirs.map copy.map && '$cli' convert-old copy.map")
+diff_t=$(median "$cli" diff base.map ours.map)
+merge_t=$(median "$cli" merge base.map ours.map theirs.map -o merged.map)
+read_two=$(sum "$read_one" "$read_ours")
+read_three_write=$(sum "$read_one" "$read_ours" "$rewrite")
+echo "999 x 999 demo map, 1 % of the cells changed, median of $runs runs:"
+echo "  read both (info x 2)          ${read_two} s"
+echo "  diff                          ${diff_t} s   ratio $(ratio "$diff_t" "$read_two")   (target <= 2)"
+echo "  read three, write one         ${read_three_write} s"
+echo "  merge                         ${merge_t} s   ratio $(ratio "$merge_t" "$read_three_write")   (target <= 3)"

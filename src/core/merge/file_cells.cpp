@@ -1,0 +1,119 @@
+#include "core/merge/file_cells.h"
+
+#include "core/map/file_io.h"
+#include "core/map/map_file.h"
+#include "core/segments/segment_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+namespace mapedit {
+namespace {
+
+std::string lowerExtension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+
+FileResult readMap(const std::string& path, FileCells& out) {
+    std::string bytes;
+    if (FileResult read = ReadWholeFile(path, bytes); !read) return read;
+    std::string header = bytes.substr(0, kMapHeaderSize);
+    header.resize(kMapHeaderSize, '\0');
+    const auto byte = [&](size_t i) { return int(uint8_t(header[i])); };
+    const int width = byte(0) | byte(1) << 8, height = byte(2) | byte(3) << 8;
+    if (FileResult size = CheckMapSize(width, height, path); !size) return size;
+    const size_t cellBytes = size_t(width) * size_t(height) * sizeof(MapCell);
+    const size_t held = bytes.size() > kMapHeaderSize ? std::min(bytes.size() - kMapHeaderSize, cellBytes) : 0;
+    out.kind = CellFileKind::Map;
+    out.width = width;
+    out.height = height;
+    out.cells.assign(size_t(width) * size_t(height), MapCell{});
+    if (held > 0) std::memcpy(static_cast<void*>(out.cells.data()), bytes.data() + kMapHeaderSize, held);
+    out.header = std::move(header);
+    out.missingBytes = cellBytes - held;
+    return FileResult::success();
+}
+
+FileResult readSegment(const std::string& path, FileCells& out) {
+    // A missing segment is an empty one to the editor, but a file named on
+    // the command line that is not there is a mistake.
+    UniqueFd fd;
+    if (FileResult opened = OpenForReading(path, fd); !opened) return opened;
+    fd.reset();
+    SegmentCells segment;
+    if (FileResult read = ReadSegmentFile(path, segment); !read) return read;
+    MapHeader header;
+    ReadMapHeader(path, header);
+    out.kind = CellFileKind::Segment;
+    out.width = out.height = kSegmentCells;
+    out.cells.assign(size_t(kSegmentCells) * kSegmentCells, MapCell{});
+    if (!segment.bytes.empty())
+        std::memcpy(static_cast<void*>(out.cells.data()), segment.bytes.data(), segment.bytes.size());
+    out.header.assign(kMapHeaderSize, '\0');
+    BuildMapHeader(reinterpret_cast<unsigned char*>(out.header.data()), kSegmentCells, kSegmentCells);
+    const size_t promised = header.width == 0 || header.height == 0
+                                ? 0
+                                : size_t(std::min<int>(header.width, kSegmentCells)) * kSegmentCells * sizeof(MapCell);
+    out.missingBytes = promised > segment.bytes.size() ? promised - segment.bytes.size() : 0;
+    return FileResult::success();
+}
+
+} // namespace
+
+FileCells EmptySegment() {
+    FileCells out;
+    out.kind = CellFileKind::Segment;
+    out.width = out.height = kSegmentCells;
+    out.cells.assign(size_t(kSegmentCells) * kSegmentCells, MapCell{});
+    out.header.assign(kMapHeaderSize, '\0');
+    BuildMapHeader(reinterpret_cast<unsigned char*>(out.header.data()), kSegmentCells, kSegmentCells);
+    return out;
+}
+
+CellFileKind CellFileKindOf(const std::string& path) {
+    return lowerExtension(path) == ".sem" ? CellFileKind::Segment : CellFileKind::Map;
+}
+
+void FileCells::resize(int w, int h) {
+    std::vector<MapCell> next(size_t(w) * size_t(h), MapCell{});
+    for (int x = 0; x < std::min(w, width); ++x)
+        std::memcpy(static_cast<void*>(&next[size_t(x) * size_t(h)]), &at(x, 0),
+                    size_t(std::min(h, height)) * sizeof(MapCell));
+    cells = std::move(next);
+    width = w;
+    height = h;
+}
+
+FileResult ReadFileCells(const std::string& path, CellFileKind kind, FileCells& out) {
+    return kind == CellFileKind::Segment ? readSegment(path, out) : readMap(path, out);
+}
+
+FileResult ReadFileCells(const std::string& path, FileCells& out) {
+    return ReadFileCells(path, CellFileKindOf(path), out);
+}
+
+std::string ShortFileWarning(const std::string& path, const FileCells& cells) {
+    return path + " is shorter than its header promises (" + std::to_string(cells.missingBytes) +
+           " bytes missing); the missing cells count as empty";
+}
+
+FileResult WriteFileCells(const std::string& path, const FileCells& cells) {
+    std::string bytes = cells.header;
+    bytes.resize(kMapHeaderSize, '\0');
+    if (cells.kind == CellFileKind::Segment) {
+        BuildMapHeader(reinterpret_cast<unsigned char*>(bytes.data()), kSegmentCells, kSegmentCells);
+    } else {
+        bytes[0] = char(cells.width & 0xFF);
+        bytes[1] = char((cells.width >> 8) & 0xFF);
+        bytes[2] = char(cells.height & 0xFF);
+        bytes[3] = char((cells.height >> 8) & 0xFF);
+    }
+    bytes.append(reinterpret_cast<const char*>(cells.cells.data()), cells.cells.size() * sizeof(MapCell));
+    return ReplaceFile(path, bytes.data(), bytes.size());
+}
+
+} // namespace mapedit

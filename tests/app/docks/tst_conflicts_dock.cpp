@@ -1,0 +1,164 @@
+// The "Conflicts" dock in the real window: opening a merged map with a
+// conflicts file beside it shows the dock with one row per region, the cells
+// are outlined on the map, a click on a row brings the view there, each Take
+// is one History row that Ctrl+Z takes back, and saving with none left
+// removes the conflicts file. "Resolve Conflicts…" tells when there is none.
+
+#include "app_fixture.h"
+
+#include "app/docks/conflicts_dock.h"
+#include "app/docks/history_dock.h"
+#include "app/host/gui_host.h"
+#include "app/map_view/conflict_outlines.h"
+#include "app/map_view/map_view.h"
+#include "core/map/map_file.h"
+#include "core/merge/conflicts_file.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+using namespace mapedit;
+using namespace mapedit::testing;
+
+namespace {
+
+constexpr int kSide = 60;
+
+FileCells blank() {
+    FileCells c;
+    c.width = c.height = kSide;
+    c.cells.assign(size_t(kSide) * kSide, MapCell{});
+    c.header.assign(52, '\0');
+    return c;
+}
+
+// Conflicts at (1, 1) and at (50, 40)-(51, 41), a near warning at (20, 20).
+QString writeMerged(const QString& folder) {
+    FileCells base = blank(), ours = blank(), theirs = blank();
+    ours.at(1, 1).light = 1, theirs.at(1, 1).light = 2;
+    ours.at(50, 40).door = 3, theirs.at(50, 40).door = 4;
+    ours.at(51, 41).door = 5, theirs.at(51, 41).door = 6;
+    ours.at(20, 20).backTile = 3, theirs.at(21, 20).backTile = 4;
+    const MergeOutcome out = MergeCells(base, ours, theirs);
+    const std::string path = (folder + "/merged.map").toStdString();
+    WriteFileCells(path, out.merged);
+    WriteConflictsFile(ConflictsPathFor(path), {"b", "o", "t", kSide, kSide, out.conflicts, out.near});
+    return QString::fromStdString(path);
+}
+
+QStringList rowTexts(QTreeWidget* list) {
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << list->topLevelItem(i)->text(0) + " " + list->topLevelItem(i)->text(1) + " " + list->topLevelItem(i)->text(2);
+    return rows;
+}
+
+void clickRow(QTreeWidget* list, int i) {
+    QTreeWidgetItem* item = list->topLevelItem(i);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+
+} // namespace
+
+class TestConflictsDock : public QObject {
+    Q_OBJECT
+private slots:
+    void openingAMergedMapShowsItsRegions();
+    void takesAreHistoryRowsAndCtrlZTakesThemBack();
+    void savingWithNoneLeftRemovesTheFile();
+    void resolveConflictsTellsWhenThereAreNone();
+};
+
+void TestConflictsDock::openingAMergedMapShowsItsRegions() {
+    AppFixture f;
+    f.show();
+    ConflictsDock* dock = f.window().conflictsDock();
+    QVERIFY(!dock->isVisible());
+    QVERIFY(f.window().openFile(writeMerged(f.dir.path())));
+    QVERIFY(dock->isVisible());
+    QCOMPARE(rowTexts(dock->list()), QStringList({"1,1 lights conflict", "50,40\u201351,41 doors conflict",
+                                                  "20,20\u201321,20 background near"}));
+    QCOMPARE(dock->summary()->text(), QString("2 region(s) with conflicts left"));
+    QVERIFY(!dock->takeButton(MergeSide::Theirs, false)->isEnabled()); // no region chosen yet
+
+    // The conflicting cell is framed in red over the map (zoom 0.4: a cell
+    // is 19.2 x 12.8 pixels), the map itself is not.
+    QApplication::processEvents();
+    MapView* view = f.window().mapView();
+    const QImage shown = view->viewport()->grab().toImage();
+    QCOMPARE(shown.pixel(int(1 * 19.2) + 5, int(1 * 12.8)), ConflictOutlines::kConflictColour);
+    QVERIFY(view->pictureWithoutCursor().pixel(int(1 * 19.2) + 5, int(1 * 12.8)) != ConflictOutlines::kConflictColour);
+
+    // A click on the far region brings it into view.
+    clickRow(dock->list(), 1);
+    QVERIFY(view->horizontalScrollBar()->value() > 0);
+    QVERIFY(dock->takeButton(MergeSide::Theirs, false)->isEnabled());
+}
+
+void TestConflictsDock::takesAreHistoryRowsAndCtrlZTakesThemBack() {
+    AppFixture f;
+    f.show();
+    QVERIFY(f.window().openFile(writeMerged(f.dir.path())));
+    ConflictsDock* dock = f.window().conflictsDock();
+    QTreeWidget* history = f.window().historyDock()->list();
+    const int rows = history->topLevelItemCount();
+    clickRow(dock->list(), 1);
+    QTest::mouseClick(dock->takeButton(MergeSide::Theirs, false), Qt::LeftButton);
+    QCOMPARE(f.session().doc().grid.at(50, 40).door, 4);
+    QCOMPARE(f.session().doc().grid.at(51, 41).door, 6);
+    QCOMPARE(history->topLevelItemCount(), rows + 1);
+    QCOMPARE(history->topLevelItem(rows)->text(1), QString("Take theirs"));
+    QCOMPARE(rowTexts(dock->list()).size(), 2);
+
+    f.session().undo();
+    QCOMPARE(f.session().doc().grid.at(50, 40).door, 3);
+    QCOMPARE(rowTexts(dock->list()).size(), 3);
+
+    QTest::mouseClick(dock->takeButton(MergeSide::Ours, true), Qt::LeftButton);
+    QCOMPARE(history->topLevelItem(history->topLevelItemCount() - 1)->text(1), QString("Take ours"));
+    QCOMPARE(rowTexts(dock->list()), QStringList({"20,20\u201321,20 background near"}));
+    QVERIFY(!dock->takeButton(MergeSide::Base, true)->isEnabled());
+}
+
+void TestConflictsDock::savingWithNoneLeftRemovesTheFile() {
+    AppFixture f;
+    f.show();
+    const QString map = writeMerged(f.dir.path());
+    QVERIFY(f.window().openFile(map));
+    ConflictsDock* dock = f.window().conflictsDock();
+    QTest::mouseClick(dock->takeButton(MergeSide::Base, true), Qt::LeftButton);
+    QCOMPARE(dock->summary()->text(), QString("No conflicts left; saving the map removes its conflicts file."));
+    QVERIFY(f.session().doc().modified);
+    QVERIFY(QFile::exists(map + ".conflicts.json"));
+    SaveMapFile(map.toStdString(), f.session().doc().grid, f.session().doc().width, f.session().doc().height);
+    f.session().conflicts().saved(map.toStdString());
+    QVERIFY(!QFile::exists(map + ".conflicts.json"));
+}
+
+void TestConflictsDock::resolveConflictsTellsWhenThereAreNone() {
+    AppFixture f;
+    f.show();
+    QAction* item = f.window().findAction("Resolve Conflicts…");
+    QVERIFY(item);
+    item->trigger();
+    QVERIFY(!f.window().conflictsDock()->isVisible());
+    QCOMPARE(f.app->host().shownMessages().back(), std::string("There is no conflicts file beside this map."));
+
+    // A conflicts file that appeared after the map was opened is read now.
+    const QString map = writeMerged(f.dir.path());
+    QFile::rename(map + ".conflicts.json", map + ".later");
+    QVERIFY(f.window().openFile(map));
+    QVERIFY(!f.window().conflictsDock()->isVisible());
+    QFile::rename(map + ".later", map + ".conflicts.json");
+    item->trigger();
+    QVERIFY(f.window().conflictsDock()->isVisible());
+    QCOMPARE(f.window().conflictsDock()->list()->topLevelItemCount(), 3);
+}
+
+QTEST_MAIN(TestConflictsDock)
+#include "tst_conflicts_dock.moc"
