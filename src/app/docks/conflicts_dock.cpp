@@ -105,7 +105,7 @@ void ConflictsDock::refresh() {
     else
         summary_->setText(tr("%n region(s) with conflicts left", "", int(open)));
     updateButtons();
-    outlines_->update();
+    outlines_->refresh();
     if (session_.conflicts().active() && !wasActive_) {
         show();
         raise();

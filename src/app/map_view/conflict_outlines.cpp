@@ -16,8 +16,18 @@ ConflictOutlines::ConflictOutlines(EditorSession& session, MapView& view)
     setFocusPolicy(Qt::NoFocus);
     setGeometry(view.viewport()->rect());
     view.viewport()->installEventFilter(this);
-    connect(&view, &MapView::viewMoved, this, qOverload<>(&QWidget::update));
-    connect(&view, &MapView::mapRepaintRequested, this, qOverload<>(&QWidget::update));
+    connect(&view, &MapView::viewMoved, this, &ConflictOutlines::refresh);
+    connect(&view, &MapView::mapRepaintRequested, this, &ConflictOutlines::refresh);
+    hide();
+}
+
+void ConflictOutlines::refresh() {
+    const ConflictSet& set = session_.conflicts().set();
+    const bool any = !set.empty();
+    if (any != isVisible())
+        setVisible(any);
+    else if (any)
+        update();
 }
 
 bool ConflictOutlines::eventFilter(QObject* watched, QEvent* event) {

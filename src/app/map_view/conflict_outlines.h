@@ -16,6 +16,10 @@ class ConflictOutlines : public QWidget {
     Q_OBJECT
 public:
     ConflictOutlines(EditorSession& session, MapView& view);
+    // Shows the layer while there is something to outline and redraws it;
+    // hidden, it costs the view's own repaints nothing (a transparent child
+    // would have the viewport paint again beneath it).
+    void refresh();
 
     static constexpr QRgb kConflictColour = 0xFFFF0000;
     static constexpr QRgb kNearColour = 0xFFFF9900;

@@ -267,18 +267,19 @@ void TestMapFiles::exportPictureAsksWhereAndWhichKind() {
     f.show();
     QMenu* file = f.window().findAction("File(&F)")->menu();
     // After the specified items, before "Resolve Conflicts…".
-    QCOMPARE(file->actions().at(file->actions().size() - 2)->text(), QString("Export Picture…"));
+    QAction* exportItem = file->actions().at(file->actions().size() - 2);
+    QCOMPARE(exportItem->text(), QString("Export Picture…"));
     const QString map = WriteMap(f.dir.filePath("meadow.map"), 30);
     f.session().doc().modified = false;
     QVERIFY(f.window().openFile(map));
 
     QString offered;
     AnswerFileDialog("overview", PictureExport::kPngFilter, &offered);
-    file->actions().back()->trigger();
+    exportItem->trigger();
     QCOMPARE(offered, f.dir.filePath("meadow.png")); // beside the map, named after it
     QCOMPARE(Head(f.dir.filePath("overview.png"), 8), QByteArray("\x89PNG\r\n\x1a\n"));
     AnswerFileDialog("flat", PictureExport::kBmpFilter);
-    file->actions().back()->trigger();
+    exportItem->trigger();
     QCOMPARE(Head(f.dir.filePath("flat.bmp"), 2), QByteArray("BM"));
     QCOMPARE(QImage(f.dir.filePath("flat.bmp")).size(), QSize(30 * 6, 20 * 4));
     QVERIFY(!QFile::exists(f.dir.filePath("map.bmp"))); // "Save To BMP" is another command
