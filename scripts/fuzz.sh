@@ -13,7 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 jobs="${FUZZ_JOBS:-1}"
 build="$root/build-fuzz"
-targets=(${FUZZ_TARGETS:-map_file orb_library tgl_library set_file segment_project tile_flags clipboard_bytes edit_script})
+targets=(${FUZZ_TARGETS:-map_file orb_library tgl_library set_file segment_project tile_flags clipboard_bytes edit_script tmx_import})
 
 "$root/scripts/deps.sh" fuzz
 
@@ -33,7 +33,7 @@ mkdir -p "$build/crashes"
 max_len() {
     case "$1" in
         segment_project) echo 20000 ;;
-        orb_library|map_file) echo 8192 ;;
+        orb_library|map_file|tmx_import) echo 8192 ;;
         *) echo 4096 ;;
     esac
 }

@@ -82,18 +82,18 @@ FileResult inflateInto(const QByteArray& in, int windowBits, const char* what, s
     s.next_out = out.data();
     s.avail_out = uInt(out.size());
     int rc = inflate(&s, Z_FINISH);
-    if (rc == Z_BUF_ERROR && s.avail_out == 0) {
-        // Output full before the stream's end: the data holds more.
+    const size_t produced = out.size() - s.avail_out;
+    if ((rc == Z_OK || rc == Z_BUF_ERROR) && s.avail_out == 0) {
+        // The output is full: the stream must end here, with no byte more.
         unsigned char probe = 0;
         s.next_out = &probe;
         s.avail_out = 1;
         rc = inflate(&s, Z_FINISH);
-        inflateEnd(&s);
-        if (rc == Z_STREAM_END || (rc == Z_BUF_ERROR && s.avail_out == 0) || rc == Z_OK)
+        if (s.avail_out == 0) {
+            inflateEnd(&s);
             return wrongCount(cells, cells, true);
-        return FileResult::failure(std::string("the ") + what + " data is damaged");
+        }
     }
-    const size_t produced = out.size() - s.avail_out;
     inflateEnd(&s);
     if (rc != Z_STREAM_END) return FileResult::failure(std::string("the ") + what + " data is damaged or cut short");
     if (produced % 4 != 0) return FileResult::failure(std::string("the ") + what + " data ends inside a tile number");
