@@ -196,18 +196,20 @@ void TmxMapBuilder::placeLayer(LayerKind kind, const TmxLayer& layer) {
         for (int x = 0; x < w; ++x) {
             const uint32_t gid = layer.gids[size_t(y) * size_t(w) + size_t(x)];
             if (gid == 0) continue;
-            const std::string where = "at " + std::to_string(x) + "," + std::to_string(y);
             const Resolved& r = resolve(gid);
+            if (r.ok && r.ref.kind == kind && (kind != LayerKind::Background || (x % 2 == 0 && y % 2 == 0))) {
+                place(kind, r, x, y);
+                continue;
+            }
+            const std::string where = "at " + std::to_string(x) + "," + std::to_string(y);
             if (!r.ok) {
                 warnings_.add(prefix + r.problem, "tile", where);
             } else if (r.ref.kind != kind) {
                 warnings_.add(prefix + "pictures of " + fileNameOf(r.ref.library->fileName()) +
                                   ", which belong in layer \"" + kLayerNames[int(r.ref.kind)] + "\"",
                               "tile", where);
-            } else if (kind == LayerKind::Background && (x % 2 != 0 || y % 2 != 0)) {
-                warnings_.add(prefix + "big tiles off the top-left cell of their 2 x 2 block", "tile", where);
             } else {
-                place(kind, r, x, y);
+                warnings_.add(prefix + "big tiles off the top-left cell of their 2 x 2 block", "tile", where);
             }
         }
 }
