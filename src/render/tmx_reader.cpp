@@ -14,7 +14,17 @@
 namespace mapedit {
 namespace {
 
-std::string str(QStringView s) { return s.toString().toStdString(); }
+// Names and values are nearly always ASCII and short: those go straight
+// into the string, without a QString in between.
+std::string str(QStringView s) {
+    std::string out;
+    out.reserve(size_t(s.size()));
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x80) return s.toString().toStdString();
+        out.push_back(char(c.unicode()));
+    }
+    return out;
+}
 
 int intAttribute(const QXmlStreamAttributes& a, const char* name, int fallback = 0) {
     bool ok = false;
