@@ -67,6 +67,18 @@ skipped wrong-layer middle 1 0 105 "" "pictures of Tiles.orb, which belong in la
 skipped odd-cell background 5 0 105 "" "big tiles off the top-left cell of their 2 x 2 block"
 skipped not-a-picture objects 1 0 $((objects + 2)) "" "tiles of tileset \"Objects\" that are no picture of Objects.orb (added in Tiled?)"
 
+# A picture number the library (-C LIBDIR) does not hold: another library
+# folder than the export's.
+cp "$WORK/out/demo-tilesets/Objects.tsx" "$WORK/objects.tsx.orig"
+sed -i 's|</tileset>|<tile id="9999"><image width="8" height="8" source="Objects/9999.png"/></tile>\n</tileset>|' "$WORK/out/demo-tilesets/Objects.tsx"
+edit beyond-library objects 1 0 $((objects + 9999))
+cli import-tmx out/beyond-library.tmx -o back/beyond-library.map
+case "$STATUS $ERR" in
+    "0 out/beyond-library.tmx: layer \"objects\": tiles of tileset \"Objects\" beyond the "*" pictures of Objects.orb (another library folder? see -C), skipped (1 tile, at 1,0)") ;;
+    *) fail "beyond the library: $STATUS $ERR" ;;
+esac
+cp "$WORK/objects.tsx.orig" "$WORK/out/demo-tilesets/Objects.tsx"
+
 # A tileset that is not ours (cut from one picture, no library named).
 sed 's|<layer id="1"|<tileset firstgid="5000" name="rocks" tilewidth="48" tileheight="32" tilecount="4" columns="2"><image source="rocks.png" width="96" height="64"/></tileset>\n<layer id="1"|' \
     "$WORK/out/demo.tmx" > "$WORK/out/rocks.tmx"
