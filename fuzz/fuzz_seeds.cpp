@@ -7,8 +7,10 @@
 #include "script_assets.h"
 
 #include "core/images/orb_writer.h"
+#include "core/images/library_set.h"
 #include "core/images/picture_index.h"
 #include "core/map/map_file.h"
+#include "core/map/map_file_cells.h"
 #include "core/map/recovery_copy.h"
 #include "core/objects/object_set_file.h"
 #include "core/regions/clipboard_bytes.h"
@@ -16,6 +18,11 @@
 #include "core/session/segment_project.h"
 #include "core/session/tile_flags.h"
 #include "render/library_pictures.h"
+#include "render/tmx_export.h"
+
+#include <QByteArray>
+
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -280,7 +287,7 @@ void packSeeds(const fs::path& out, const fs::path& assets, const fs::path& work
     c.add("empty", "");
 }
 
-void tmxSeeds(const fs::path& out, const fs::path& assets, const fs::path& work) {
+void tmxExportSeeds(const fs::path& out, const fs::path& assets, const fs::path& work) {
     Corpus c(out, "tmx_export");
     c.addFile("assets_a.map", assets / "a.map");
     auto grid = std::make_unique<MapGrid>();
@@ -321,6 +328,72 @@ void scriptSeeds(const fs::path& out, const fs::path& source) {
     c.add("door_label", "open a.map\nzoom-out\nzoom-out\nzoom-out\nrender v.png 240 99\n");
 }
 
+// Layer data of 2 x 2 cells in each encoding Tiled writes.
+std::string layerData(const std::string& format) {
+    const unsigned char raw[16] = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0x80};
+    if (format == "csv") return R"(<data encoding="csv">1,0,2,2147483648</data>)";
+    if (format == "xml") return R"(<data><tile gid="1"/><tile/><tile gid="2"/><tile gid="0"/></data>)";
+    QByteArray bytes(reinterpret_cast<const char*>(raw), sizeof raw);
+    std::string attributes = R"(encoding="base64")";
+    if (format != "base64") {
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, format == "gzip" ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
+        unsigned char out[128];
+        z.next_in = const_cast<unsigned char*>(raw);
+        z.avail_in = sizeof raw;
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        deflate(&z, Z_FINISH);
+        bytes = QByteArray(reinterpret_cast<const char*>(out), qsizetype(sizeof out - z.avail_out));
+        deflateEnd(&z);
+        attributes += " compression=\"" + format + "\"";
+    }
+    return "<data " + attributes + ">\n   " + bytes.toBase64().toStdString() + "\n  </data>";
+}
+
+void tmxImportSeeds(const fs::path& out, const fs::path& assets, const fs::path& work) {
+    Corpus c(out, "tmx_import");
+    // The export of a small map with its first tileset.
+    MapFileCells cells;
+    LibrarySet libraries;
+    if (cells.load((assets / "a.map").string())) {
+        libraries.openAll(assets.string() + "/");
+        const fs::path tmx = work / "a.tmx";
+        if (ExportTmx(cells, libraries, tmx.string())) {
+            std::string tsx;
+            for (const auto& entry : fs::directory_iterator(TmxTilesetFolder(tmx.string())))
+                if (entry.path().extension() == ".tsx" && tsx.empty()) tsx = readText(entry.path());
+            c.add("export_a", JoinInput(tsx, readText(tmx)));
+        }
+    }
+    const std::string tsx = R"(<?xml version="1.0"?>
+<tileset name="Tiles-h32" tilewidth="96" tileheight="64" tilecount="2" columns="0">
+ <properties><property name="library" value="Tiles.orb"/></properties>
+ <tile id="0"><image width="96" height="64" source="Tiles-h32/0.png"/></tile>
+ <tile id="1"><image width="96" height="64" source="Tiles-h32/1.png"/></tile>
+</tileset>
+)";
+    for (const std::string format : {"csv", "xml", "base64", "zlib", "gzip"}) {
+        const std::string tmx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="2" height="2" tilewidth="48" tileheight="32" infinite="0">
+ <tileset firstgid="1" source="t.tsx"/>
+ <layer id="1" name="background" width="2" height="2">
+  )" + layerData(format) + R"(
+ </layer>
+ <layer id="2" name="middle" width="2" height="2"><data encoding="csv">0,0,0,0</data></layer>
+ <group name="g"><layer id="3" name="objects" width="2" height="2"/></group>
+ <objectgroup id="4" name="cells">
+  <object id="1" name="1,0" x="48" y="0" width="48" height="32">
+   <properties><property name="light" type="int" value="3"/><property name="frontMark" type="bool" value="true"/></properties>
+  </object>
+  <object id="2" gid="1" x="0" y="32"/>
+ </objectgroup>
+</map>
+)";
+        c.add("small_" + format, JoinInput(tsx, tmx));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -344,6 +417,7 @@ int main(int argc, char** argv) {
     checkSeeds(out, assets, work);
     recoverySeeds(out, work);
     packSeeds(out, assets, work);
-    tmxSeeds(out, assets, work);
+    tmxExportSeeds(out, assets, work);
+    tmxImportSeeds(out, assets, work);
     return 0;
 }

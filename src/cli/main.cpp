@@ -1,12 +1,13 @@
 // mapedit-cli: headless jobs on maps (information, checks, conversion,
-// overview pictures, Tiled maps, diff, text and three-way merge for version
-// control), on image libraries (pictures out and in), and edit scripts that
-// drive the editor without a window.
+// overview pictures, Tiled maps out and in, diff, text and three-way merge
+// for version control), on image libraries (pictures out and in), and edit
+// scripts that drive the editor without a window.
 
 #include "check_command.h"
 #include "cli_args.h"
 #include "convert_old.h"
 #include "diff_command.h"
+#include "import_tmx_command.h"
 #include "library_pictures_command.h"
 #include "map_export_command.h"
 #include "map_info.h"
@@ -34,6 +35,7 @@ constexpr CommandUsage kCommands[] = {
     {"convert-old", "mapedit-cli convert-old FILE..."},
     {"export", "mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR]"},
     {"export-tmx", "mapedit-cli export-tmx FILE.map -o OUT.tmx [-C LIBDIR]"},
+    {"import-tmx", "mapedit-cli import-tmx IN.tmx -o OUT.map [-C LIBDIR] [--strict]"},
     {"pictures", "mapedit-cli pictures LIB.orb -o DIR [--from A --to B]"},
     {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536]"},
     {"replace", "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run]"},
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     }
     if (command == "export") return RunExport(args);
     if (command == "export-tmx") return RunExportTmx(args);
+    if (command == "import-tmx") return RunImportTmx(args);
     if (command == "pictures") return RunPictures(args);
     if (command == "pack") return RunPack(args);
     if (command == "run") return RunScript(argc, argv, args);

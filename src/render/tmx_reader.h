@@ -1,0 +1,32 @@
+#pragma once
+// Reads a TMX map with Qt's XML stream reader into a TmxDocument: the map
+// element, the tilesets (a tileset in its own .tsx file is read from there,
+// relative to the map's folder), the tile layers' data (decoded as they are
+// read, so the text of only one layer is held at a time) and the object
+// layers. It refuses what cannot be a map of ours at all or would make it
+// hold more than a map's worth of cells: XML that is broken or cut short,
+// another root element, a map larger than 999 x 999, an infinite map, a
+// layer of another size than the map, data it cannot decode. Whether the
+// content is ours (tilesets, layer names, objects) is judged by the import.
+
+#include "core/map/file_result.h"
+#include "render/tmx_document.h"
+
+#include <functional>
+#include <string>
+
+namespace mapedit {
+
+// The bytes of a file the map names (a .tsx), by its path as resolved
+// against the map's folder; a failure's reason names the file.
+using TmxFileLoader = std::function<FileResult(const std::string& path, std::string& bytes)>;
+
+// Reads `path` and the tileset files it names from the disk (regular files only).
+FileResult ReadTmxFile(const std::string& path, TmxDocument& doc);
+
+// Reads a map already in memory; `path` names it in messages and gives the
+// folder that tileset files are relative to.
+FileResult ReadTmxBytes(const std::string& bytes, const std::string& path, const TmxFileLoader& load,
+                        TmxDocument& doc);
+
+} // namespace mapedit
