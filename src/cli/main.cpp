@@ -39,9 +39,15 @@ constexpr CommandUsage kCommands[] = {
 void usage(std::ostream& out) {
     out << "usage:\n";
     for (const CommandUsage& c : kCommands) out << "  " << c.usage << "\n";
+    out << "options:\n"
+           "  --help, -h   this usage; after a command, that command's usage\n"
+           "  --version    the program's version\n"
+           "  -C DIR       the folder of the image libraries (default: the current folder)\n"
+           "  -o OUT       the file or folder to write\n";
 }
 
 bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+bool isVersion(const std::string& arg) { return arg == "--version"; }
 
 const CommandUsage* findCommand(const std::string& name) {
     for (const CommandUsage& c : kCommands)
@@ -66,6 +72,10 @@ int main(int argc, char** argv) {
     }
     if (isHelp(args[0])) {
         usage(std::cout);
+        return 0;
+    }
+    if (isVersion(args[0])) {
+        std::cout << "mapedit-cli " << MAPEDIT_VERSION << "\n";
         return 0;
     }
     const std::string command = args[0];

@@ -15,6 +15,7 @@
 #include "app/palettes/tile_palette.h"
 #include "app/segments/segment_window.h"
 #include "app/shell/editor_app.h"
+#include "app/shell/library_folder.h"
 #include "app/shell/map_file_drop.h"
 #include "app/shell/menu_shortcuts.h"
 #include "app/shell/picture_export.h"
@@ -119,6 +120,9 @@ void MainWindow::buildMenus() {
     normal->setCheckable(true);
     connect(normal, &QAction::toggled, this,
             [this](bool on) { session_.setObjectViewNormalSize(on); });
+    options->addSeparator();
+    connect(options->addAction(tr("Library Folder…")), &QAction::triggered, this,
+            [this] { ChooseLibraryFolder(this, settings_); });
     buildHelpMenu();
 }
 
