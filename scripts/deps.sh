@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgtest-dev libgmock-dev
           libbenchmark-dev fonts-wqy-microhei xvfb xauth openbox xdotool x11-utils libpng-dev tiled python3
-          time desktop-file-utils shared-mime-info qt6-svg-dev)
+          time desktop-file-utils shared-mime-info qt6-svg-dev dpkg-dev)
 if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev llvm-14); fi
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     echo "This script installs its packages with apt-get (Debian or Ubuntu)." >&2
