@@ -1,6 +1,7 @@
 #include "check_command.h"
 
 #include "cli_args.h"
+#include "progress_line.h"
 
 #include "core/checks/map_checks.h"
 
@@ -14,7 +15,7 @@
 namespace mapedit::cli {
 namespace {
 
-constexpr char kUsage[] = "usage: mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json]\n";
+constexpr char kUsage[] = "usage: mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json] [--quiet]\n";
 
 std::string cellText(const Finding& f) {
     return f.x < 0 ? std::string() : std::to_string(f.x) + "," + std::to_string(f.y) + ":";
@@ -56,7 +57,7 @@ QJsonObject toJson(const CheckReport& r) {
 } // namespace
 
 int RunCheck(const std::vector<std::string>& arguments) {
-    const ParsedArgs args = ParseArgs(arguments, {"-C"}, {"--json"});
+    const ParsedArgs args = ParseArgs(arguments, {"-C"}, {"--json", "--quiet"});
     if (!args.ok || args.positional.empty()) {
         std::cerr << kUsage;
         return 2;
@@ -68,10 +69,16 @@ int RunCheck(const std::vector<std::string>& arguments) {
     bool allClean = true;
     size_t total = 0;
     QJsonArray files;
+    ProgressLine line("check", "files", int64_t(args.positional.size()),
+                      ShowProgress(args.flags.count("--quiet") != 0), std::cerr);
+    int64_t done = 0;
     for (const std::string& path : args.positional) {
+        line.update(done++);
         CheckReport report;
         std::string error;
-        if (!CheckMapFile(path, libraries, report, error)) {
+        const bool read = CheckMapFile(path, libraries, report, error);
+        line.wipe();
+        if (!read) {
             std::cerr << error << "\n";
             allClean = false;
             continue;

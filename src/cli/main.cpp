@@ -8,6 +8,7 @@
 #include "library_pictures_command.h"
 #include "map_export_command.h"
 #include "map_info.h"
+#include "progress_line.h"
 #include "replace_command.h"
 #include "script_run_command.h"
 #include "tmx_export_command.h"
@@ -26,13 +27,13 @@ struct CommandUsage {
 
 constexpr CommandUsage kCommands[] = {
     {"info", "mapedit-cli info FILE.map"},
-    {"check", "mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json]"},
-    {"convert-old", "mapedit-cli convert-old FILE..."},
-    {"export", "mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR]"},
+    {"check", "mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json] [--quiet]"},
+    {"convert-old", "mapedit-cli convert-old FILE... [--quiet]"},
+    {"export", "mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR] [--quiet]"},
     {"export-tmx", "mapedit-cli export-tmx FILE.map -o OUT.tmx [-C LIBDIR]"},
     {"pictures", "mapedit-cli pictures LIB.orb -o DIR [--from A --to B]"},
-    {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536]"},
-    {"replace", "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run]"},
+    {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536] [--quiet]"},
+    {"replace", "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run] [--quiet]"},
     {"run", "mapedit-cli run [-C DIR] SCRIPT|-"},
 };
 
@@ -43,7 +44,8 @@ void usage(std::ostream& out) {
            "  --help, -h   this usage; after a command, that command's usage\n"
            "  --version    the program's version\n"
            "  -C DIR       the folder of the image libraries (default: the current folder)\n"
-           "  -o OUT       the file or folder to write\n";
+           "  -o OUT       the file or folder to write\n"
+           "  --quiet      no progress line (long jobs show one on standard error when it is a terminal)\n";
 }
 
 bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
@@ -99,8 +101,14 @@ int main(int argc, char** argv) {
     }
     if (command == "check") return RunCheck(args);
     if (command == "convert-old") {
-        if (!filesOnly(args, *known)) return 2;
-        if (!args.empty()) return RunConvertOld(args, std::cout, std::cerr);
+        const ParsedArgs parsed = ParseArgs(args, {}, {"--quiet"});
+        if (!parsed.ok) {
+            std::cerr << "usage: " << known->usage << "\n";
+            return 2;
+        }
+        if (!parsed.positional.empty())
+            return RunConvertOld(parsed.positional, std::cout, std::cerr,
+                                 ShowProgress(parsed.flags.count("--quiet") != 0));
     }
     if (command == "export") return RunExport(args);
     if (command == "export-tmx") return RunExportTmx(args);
