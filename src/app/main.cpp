@@ -1,6 +1,7 @@
 #include "app/recovery/crash_recovery.h"
 #include "app/shell/command_line.h"
 #include "app/shell/editor_app.h"
+#include "app/shell/language.h"
 #include "app/shell/library_folder.h"
 #include "app/shell/main_window.h"
 #include "app/shell/startup_actions.h"
@@ -55,7 +56,10 @@ int main(int argc, char** argv) {
 
     // The user's settings file: recent files, where the windows were, the
     // library folder.
-    const QSettings userSettings(QSettings::IniFormat, QSettings::UserScope, "mapedit", "mapedit");
+    QSettings userSettings(QSettings::IniFormat, QSettings::UserScope, "mapedit", "mapedit");
+    // Before any window: every text is looked up as it is made.
+    if (!start->language.isEmpty()) userSettings.setValue(mapedit::kLanguageKey, start->language);
+    mapedit::InstallLanguage(mapedit::ChosenLanguage(start->language, &userSettings));
     mapedit::EditorApp::Options options;
     options.settingsFile = userSettings.fileName().toStdString();
     const QString libraries = mapedit::ChosenLibraryFolder(start->libraries, &userSettings);

@@ -45,7 +45,7 @@ nothing_written "demo"
 in_here env QT_QPA_PLATFORM=offscreen "$EDITOR" --help
 expect_eq "editor --help" 0 "$STATUS"
 case "$OUT" in *Usage:*FILE.map*) ;; *) fail "editor --help: $OUT" ;; esac
-for option in --help --version "--libraries <DIR>"; do
+for option in --help --version "--libraries <DIR>" "--lang <CODE>"; do
     case "$OUT" in *"$option"*) ;; *) fail "editor --help lists $option: $OUT" ;; esac
 done
 in_here env QT_QPA_PLATFORM=offscreen "$EDITOR" --version
@@ -58,6 +58,10 @@ expect_eq "editor --libraries of no folder" 2 "$STATUS"
 case "$ERR" in *"no-such-folder"*Usage:*) ;; *) fail "editor --libraries of no folder: $ERR" ;; esac
 in_here env QT_QPA_PLATFORM=offscreen "$EDITOR" --libraries
 expect_eq "editor --libraries without a folder" 2 "$STATUS"
+in_here env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$WORK/config" "$EDITOR" --lang xx
+expect_eq "editor --lang of no language" 2 "$STATUS"
+case "$ERR" in *"Unknown language: xx"*Usage:*) ;; *) fail "editor --lang xx: $ERR" ;; esac
+[ -e "$WORK/config" ] && fail "editor --lang xx remembered something"
 nothing_written "editor"
 
 finish

@@ -1,5 +1,7 @@
 #include "app/shell/command_line.h"
 
+#include "app/shell/language.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,6 +29,12 @@ std::optional<StartOptions> ParseCommandLine(const QCoreApplication& app, int& e
                                     "Read the image libraries from DIR, which becomes the working folder."),
         "DIR");
     parser.addOption(libraries);
+    const QCommandLineOption lang(
+        "lang",
+        QCoreApplication::translate("mapedit::CommandLine", "Interface language, remembered: en for English, "
+                                                            "default for the editor's own texts."),
+        "CODE");
+    parser.addOption(lang);
     parser.addPositionalArgument(
         "file", QCoreApplication::translate("mapedit::CommandLine", "A map to open at start (.map)."),
         "[FILE.map]");
@@ -53,6 +61,10 @@ std::optional<StartOptions> ParseCommandLine(const QCoreApplication& app, int& e
     if (parser.isSet(libraries) && !QFileInfo(options.libraries).isDir())
         return refuse(QCoreApplication::translate("mapedit::CommandLine", "No such folder: %1")
                           .arg(options.libraries));
+    options.language = parser.value(lang);
+    if (parser.isSet(lang) && !IsLanguageCode(options.language))
+        return refuse(QCoreApplication::translate("mapedit::CommandLine", "Unknown language: %1 (one of: %2)")
+                          .arg(options.language, LanguageCodes().join(", ")));
     return options;
 }
 
