@@ -1,11 +1,14 @@
 #include "app/recovery/crash_recovery.h"
+#include "app/shell/command_line.h"
 #include "app/shell/editor_app.h"
+#include "app/shell/language.h"
+#include "app/shell/library_folder.h"
 #include "app/shell/main_window.h"
 #include "app/shell/startup_actions.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFont>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
@@ -44,18 +47,29 @@ int main(int argc, char** argv) {
     font.setFamilies(families);
     QApplication::setFont(font);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Tile map editor");
-    parser.addHelpOption();
-    parser.addPositionalArgument("file", "A map to open at start (.map).", "[FILE.map]");
-    parser.process(app);
-    const QStringList files = parser.positionalArguments();
+    QApplication::setApplicationVersion(MAPEDIT_VERSION);
 
-    // The user's settings file: recent files and where the windows were.
-    const QSettings userSettings(QSettings::IniFormat, QSettings::UserScope, "mapedit", "mapedit");
+    int exitCode = 0;
+    const std::optional<mapedit::StartOptions> start = mapedit::ParseCommandLine(app, exitCode);
+    if (!start) return exitCode;
+    const QString mapFile = start->mapFile;
+
+    // The user's settings file: recent files, where the windows were, the
+    // library folder.
+    QSettings userSettings(QSettings::IniFormat, QSettings::UserScope, "mapedit", "mapedit");
+    // Before any window: every text is looked up as it is made.
+    if (!start->language.isEmpty()) userSettings.setValue(mapedit::kLanguageKey, start->language);
+    mapedit::InstallLanguage(mapedit::ChosenLanguage(start->language, &userSettings));
     mapedit::EditorApp::Options options;
     options.settingsFile = userSettings.fileName().toStdString();
+    const QString libraries = mapedit::ChosenLibraryFolder(start->libraries, &userSettings);
+    options.folder = libraries.toStdString();
     mapedit::EditorApp editor(options);
+    // After the warnings of the missing libraries, which the start has shown.
+    const QString hint = mapedit::MissingLibrariesHint(QString::fromStdString(editor.session().workDir()),
+                                                       !libraries.isEmpty());
+    if (!hint.isEmpty())
+        QMessageBox::information(nullptr, QApplication::applicationName(), hint);
     mapedit::CrashRecovery recovery(editor.session(), mapedit::CrashRecovery::DefaultFolder());
     ScheduleScreenshot(editor.mainWindow());
     mapedit::MainWindow& window = editor.mainWindow();
@@ -71,8 +85,8 @@ int main(int argc, char** argv) {
     }
     // After the first showing, as the user would open it; the palettes come
     // back after the recovery offer.
-    QTimer::singleShot(0, &window, [&editor, &recovery, files] {
-        mapedit::RunStartupActions(editor, &recovery, files.value(0));
+    QTimer::singleShot(0, &window, [&editor, &recovery, mapFile] {
+        mapedit::RunStartupActions(editor, &recovery, mapFile);
     });
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "check_report_output.h"
 #include "cli_args.h"
+#include "progress_line.h"
 
 #include "core/checks/map_checks.h"
 
@@ -13,12 +14,12 @@
 namespace mapedit::cli {
 namespace {
 
-constexpr char kUsage[] = "usage: mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json]\n";
+constexpr char kUsage[] = "usage: mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json] [--quiet]\n";
 
 } // namespace
 
 int RunCheck(const std::vector<std::string>& arguments) {
-    const ParsedArgs args = ParseArgs(arguments, {"-C"}, {"--json"});
+    const ParsedArgs args = ParseArgs(arguments, {"-C"}, {"--json", "--quiet"});
     if (!args.ok || args.positional.empty()) {
         std::cerr << kUsage;
         return 2;
@@ -30,10 +31,16 @@ int RunCheck(const std::vector<std::string>& arguments) {
     bool allClean = true;
     size_t total = 0;
     QJsonArray files;
+    ProgressLine line("check", "files", int64_t(args.positional.size()),
+                      ShowProgress(args.flags.count("--quiet") != 0), std::cerr);
+    int64_t done = 0;
     for (const std::string& path : args.positional) {
+        line.update(done++);
         CheckReport report;
         std::string error;
-        if (!CheckMapFile(path, libraries, report, error)) {
+        const bool read = CheckMapFile(path, libraries, report, error);
+        line.wipe();
+        if (!read) {
             std::cerr << error << "\n";
             allClean = false;
             continue;

@@ -9,6 +9,8 @@ namespace mapedit::cli {
 
 // One line per file converted on `out`; one line per file that could not be
 // loaded or saved, with the reason, on `err` (and exit status 1).
-int RunConvertOld(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err);
+// With `progress`, a progress line on `err` between them.
+int RunConvertOld(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err,
+                  bool progress = false);
 
 } // namespace mapedit::cli

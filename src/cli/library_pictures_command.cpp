@@ -1,6 +1,7 @@
 #include "library_pictures_command.h"
 
 #include "cli_args.h"
+#include "progress_line.h"
 
 #include "render/library_pictures.h"
 
@@ -37,16 +38,22 @@ int RunPictures(const std::vector<std::string>& arguments) {
 }
 
 int RunPack(const std::vector<std::string>& arguments) {
-    const ParsedArgs args = ParseArgs(arguments, {"-o", "--colours"});
+    const ParsedArgs args = ParseArgs(arguments, {"-o", "--colours"}, {"--quiet"});
     const int colours = args.has("--colours") ? number(args.value("--colours")) : 0;
     if (!args.ok || args.positional.size() != 1 || !args.has("-o") || (colours != 0 && colours != 256 && colours != 65536) ||
         (args.has("--colours") && colours == 0)) {
-        std::cerr << "usage: mapedit-cli pack DIR -o LIB.orb [--colours 256|65536]\n";
+        std::cerr << "usage: mapedit-cli pack DIR -o LIB.orb [--colours 256|65536] [--quiet]\n";
         return 2;
     }
     int count = 0;
     std::vector<std::string> warnings;
-    const FileResult r = PackLibraryPictures(args.positional[0], args.value("-o"), colours, count, warnings);
+    ProgressLine line("pack", "pictures", 0, ShowProgress(args.flags.count("--quiet") != 0), std::cerr);
+    const FileResult r = PackLibraryPictures(args.positional[0], args.value("-o"), colours, count, warnings,
+                                             [&line](int done, int total) {
+                                                 line.setTotal(total);
+                                                 line.update(done);
+                                             });
+    line.wipe();
     for (const std::string& warning : warnings) std::cerr << warning << "\n";
     if (!r) {
         std::cerr << r.reason << "\n";

@@ -12,6 +12,7 @@
 #include "map_export_command.h"
 #include "map_info.h"
 #include "merge_command.h"
+#include "progress_line.h"
 #include "replace_command.h"
 #include "script_run_command.h"
 #include "text_command.h"
@@ -31,14 +32,14 @@ struct CommandUsage {
 
 constexpr CommandUsage kCommands[] = {
     {"info", "mapedit-cli info FILE.map"},
-    {"check", "mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json]"},
-    {"convert-old", "mapedit-cli convert-old FILE..."},
-    {"export", "mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR]"},
+    {"check", "mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json] [--quiet]"},
+    {"convert-old", "mapedit-cli convert-old FILE... [--quiet]"},
+    {"export", "mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR] [--quiet]"},
     {"export-tmx", "mapedit-cli export-tmx FILE.map -o OUT.tmx [-C LIBDIR]"},
     {"import-tmx", "mapedit-cli import-tmx IN.tmx -o OUT.map [-C LIBDIR] [--strict]"},
     {"pictures", "mapedit-cli pictures LIB.orb -o DIR [--from A --to B]"},
-    {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536]"},
-    {"replace", "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run]"},
+    {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536] [--quiet]"},
+    {"replace", "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run] [--quiet]"},
     {"run", "mapedit-cli run [-C DIR] SCRIPT|-"},
     {"diff", "mapedit-cli diff A B [--json] [--picture OUT.png] [-C LIBDIR]"},
     {"text", "mapedit-cli text FILE.map|FILE.sem"},
@@ -48,9 +49,16 @@ constexpr CommandUsage kCommands[] = {
 void usage(std::ostream& out) {
     out << "usage:\n";
     for (const CommandUsage& c : kCommands) out << "  " << c.usage << "\n";
+    out << "options:\n"
+           "  --help, -h   this usage; after a command, that command's usage\n"
+           "  --version    the program's version\n"
+           "  -C DIR       the folder of the image libraries (default: the current folder)\n"
+           "  -o OUT       the file or folder to write\n"
+           "  --quiet      no progress line (long jobs show one on standard error when it is a terminal)\n";
 }
 
 bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+bool isVersion(const std::string& arg) { return arg == "--version"; }
 
 const CommandUsage* findCommand(const std::string& name) {
     for (const CommandUsage& c : kCommands)
@@ -77,6 +85,10 @@ int main(int argc, char** argv) {
         usage(std::cout);
         return 0;
     }
+    if (isVersion(args[0])) {
+        std::cout << "mapedit-cli " << MAPEDIT_VERSION << "\n";
+        return 0;
+    }
     const std::string command = args[0];
     args.erase(args.begin());
     const CommandUsage* known = findCommand(command);
@@ -98,8 +110,14 @@ int main(int argc, char** argv) {
     }
     if (command == "check") return RunCheck(args);
     if (command == "convert-old") {
-        if (!filesOnly(args, *known)) return 2;
-        if (!args.empty()) return RunConvertOld(args, std::cout, std::cerr);
+        const ParsedArgs parsed = ParseArgs(args, {}, {"--quiet"});
+        if (!parsed.ok) {
+            std::cerr << "usage: " << known->usage << "\n";
+            return 2;
+        }
+        if (!parsed.positional.empty())
+            return RunConvertOld(parsed.positional, std::cout, std::cerr,
+                                 ShowProgress(parsed.flags.count("--quiet") != 0));
     }
     if (command == "export") return RunExport(args);
     if (command == "export-tmx") return RunExportTmx(args);

@@ -1,6 +1,7 @@
 #include "map_export_command.h"
 
 #include "cli_args.h"
+#include "progress_line.h"
 
 #include "core/images/library_set.h"
 #include "core/map/file_io.h"
@@ -16,7 +17,8 @@
 namespace mapedit::cli {
 namespace {
 
-constexpr char kUsage[] = "usage: mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR]\n";
+constexpr char kUsage[] =
+    "usage: mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR] [--quiet]\n";
 
 bool isProject(const std::string& path) {
     return path.size() >= 3 && (path.compare(path.size() - 3, 3, ".mp") == 0 ||
@@ -26,7 +28,7 @@ bool isProject(const std::string& path) {
 } // namespace
 
 int RunExport(const std::vector<std::string>& arguments) {
-    const ParsedArgs args = ParseArgs(arguments, {"-o", "-C"});
+    const ParsedArgs args = ParseArgs(arguments, {"-o", "-C"}, {"--quiet"});
     if (!args.ok || args.positional.size() != 1) {
         std::cerr << kUsage;
         return 2;
@@ -61,7 +63,13 @@ int RunExport(const std::vector<std::string>& arguments) {
         std::cerr << apart.reason << "\n";
         return 1;
     }
-    FileResult saved = ExportOverview(*cells, libraries, output);
+    ProgressLine line("export", "rows", 0, ShowProgress(args.flags.count("--quiet") != 0), std::cerr);
+    FileResult saved = ExportOverview(*cells, libraries, output, 0, [&line](int64_t done, int64_t rows) {
+        line.setTotal(rows);
+        line.update(done);
+        return true;
+    });
+    line.wipe();
     if (!saved) {
         std::cerr << saved.reason << "\n";
         return 1;

@@ -1,6 +1,7 @@
 #include "replace_command.h"
 
 #include "cli_args.h"
+#include "progress_line.h"
 
 #include "core/regions/replace_files.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run]\n"
+    "       [--quiet]\n"
     "  L: background, middle, objects, lights or doors; A and B as dump prints them\n"
     "  (objects: LIBRARY:PICTURE)\n";
 
@@ -36,9 +38,10 @@ bool ruleOf(const ParsedArgs& args, ReplaceRule& rule) {
 
 class Job {
 public:
-    Job(const ReplaceRule& rule, bool dry) : replacer_(rule, dry), dry_(dry) {}
+    Job(const ReplaceRule& rule, bool dry, ProgressLine& line) : replacer_(rule, dry), dry_(dry), line_(line) {}
 
     void file(const std::string& path) {
+        line_.update(done_++);
         switch (ReplaceFileKindOf(path)) {
         case ReplaceFileKind::Map: report(path, replacer_.replaceInMap(path)); break;
         case ReplaceFileKind::Segment: report(path, replacer_.replaceInSegment(path)); break;
@@ -47,6 +50,7 @@ public:
         }
     }
     int finish() {
+        line_.wipe();
         std::cout << "total: " << (dry_ ? "would replace " : "replaced ") << total_ << "\n";
         return failed_ ? 1 : 0;
     }
@@ -58,9 +62,16 @@ private:
             fail(path, listed.reason);
             return;
         }
-        for (const std::string& segment : segments) report(segment, replacer_.replaceInSegment(segment));
+        // A project's segment files count among the files to do, in its place.
+        line_.setTotal(line_.total() + int64_t(segments.size()) - 1);
+        --done_;
+        for (const std::string& segment : segments) {
+            line_.update(done_++);
+            report(segment, replacer_.replaceInSegment(segment));
+        }
     }
     void report(const std::string& path, const FileReplace& r) {
+        line_.wipe();
         if (!r.result) {
             fail(path, r.result.reason);
             return;
@@ -69,26 +80,31 @@ private:
         std::cout << path << ": " << (dry_ ? "would replace " : "replaced ") << r.matched << "\n";
     }
     void fail(const std::string& path, const std::string& reason) {
+        line_.wipe();
         std::cerr << path << ": not replaced: " << reason << "\n";
         failed_ = true;
     }
 
     FileReplacer replacer_;
     bool dry_;
+    ProgressLine& line_;
     size_t total_ = 0;
+    int64_t done_ = 0;
     bool failed_ = false;
 };
 
 } // namespace
 
 int RunReplace(const std::vector<std::string>& arguments) {
-    const ParsedArgs args = ParseArgs(arguments, {"--layer", "--from", "--to"}, {"--dry-run"});
+    const ParsedArgs args = ParseArgs(arguments, {"--layer", "--from", "--to"}, {"--dry-run", "--quiet"});
     ReplaceRule rule;
     if (!ruleOf(args, rule)) {
         std::cerr << kUsage;
         return 2;
     }
-    Job job(rule, args.flags.count("--dry-run") != 0);
+    ProgressLine line("replace", "files", int64_t(args.positional.size()),
+                      ShowProgress(args.flags.count("--quiet") != 0), std::cerr);
+    Job job(rule, args.flags.count("--dry-run") != 0, line);
     for (const std::string& path : args.positional) job.file(path);
     return job.finish();
 }

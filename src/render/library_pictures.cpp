@@ -129,7 +129,7 @@ FileResult WriteLibraryPictures(const std::string& orbPath, const std::string& d
 }
 
 FileResult PackLibraryPictures(const std::string& dir, const std::string& orbPath, int colours, int& count,
-                               std::vector<std::string>& warnings) {
+                               std::vector<std::string>& warnings, const PackProgress& progress) {
     count = 0;
     const QDir in(QString::fromStdString(dir));
     if (!in.exists()) return FileResult::failure(dir + ": no such folder");
@@ -175,6 +175,7 @@ FileResult PackLibraryPictures(const std::string& dir, const std::string& orbPat
             return FileResult::failure(in.filePath(name).toStdString() + ": larger than 32767 pixels");
         pictures[size_t(n)] = fromImage(image);
         ++count;
+        if (progress) progress(count, int(files.size()));
     }
     for (const auto& [n, entry] : index.pictures) {
         pictures[size_t(n)].xOffset = entry.xOffset;

@@ -15,6 +15,7 @@
 
 #include "core/map/file_result.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,13 @@ struct PictureRange {
 FileResult WriteLibraryPictures(const std::string& orbPath, const std::string& dir, PictureRange range,
                                 int& count);
 
+// Told the pictures read so far and how many there are, after each one.
+using PackProgress = std::function<void(int done, int total)>;
+
 // colours: 256 or 65536, or 0 for what index.txt says (65536 without one).
 // `warnings` receives a line per picture whose pixels the library format
 // cannot keep whole, and then a line counting them.
 FileResult PackLibraryPictures(const std::string& dir, const std::string& orbPath, int colours, int& count,
-                               std::vector<std::string>& warnings);
+                               std::vector<std::string>& warnings, const PackProgress& progress = {});
 
 } // namespace mapedit

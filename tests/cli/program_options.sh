@@ -22,6 +22,13 @@ for command in info check convert-old export export-tmx import-tmx pictures pack
     expect_eq "$command --bogus" 2 "$STATUS"
     case "$ERR" in *"usage: mapedit-cli $command"*) ;; *) fail "$command --bogus shows its usage: $ERR" ;; esac
 done
+in_here "$CLI" --help
+case "$OUT" in *"--version"*"-C DIR"*"-o OUT"*) ;; *) fail "cli --help lists the options: $OUT" ;; esac
+in_here "$CLI" --version
+case "$STATUS $OUT" in "0 mapedit-cli "[0-9]*.[0-9]*) ;; *) fail "cli --version: $STATUS $OUT" ;; esac
+in_here "$CLI" --bogus
+expect_eq "cli --bogus" "2 mapedit-cli: unknown command: --bogus" "$STATUS $(printf '%s\n' "$ERR" | head -1)"
+case "$ERR" in *usage:*) ;; *) fail "cli --bogus shows the usage: $ERR" ;; esac
 in_here "$CLI" bogus
 expect_eq "unknown command" "2 mapedit-cli: unknown command: bogus" "$STATUS $(printf '%s\n' "$ERR" | head -1)"
 nothing_written "cli"
@@ -38,9 +45,23 @@ nothing_written "demo"
 in_here env QT_QPA_PLATFORM=offscreen "$EDITOR" --help
 expect_eq "editor --help" 0 "$STATUS"
 case "$OUT" in *Usage:*FILE.map*) ;; *) fail "editor --help: $OUT" ;; esac
+for option in --help --version "--libraries <DIR>" "--lang <CODE>"; do
+    case "$OUT" in *"$option"*) ;; *) fail "editor --help lists $option: $OUT" ;; esac
+done
+in_here env QT_QPA_PLATFORM=offscreen "$EDITOR" --version
+case "$STATUS $OUT" in "0 mapedit "[0-9]*.[0-9]*) ;; *) fail "editor --version: $STATUS $OUT" ;; esac
 in_here env QT_QPA_PLATFORM=offscreen "$EDITOR" --bogus
-[ "$STATUS" -ne 0 ] && [ "$STATUS" -ne 124 ] || fail "editor --bogus: exit $STATUS"
-case "$ERR" in *"nknown option"*bogus*) ;; *) fail "editor --bogus: $ERR" ;; esac
+expect_eq "editor --bogus" 2 "$STATUS"
+case "$ERR" in *"nknown option"*bogus*Usage:*) ;; *) fail "editor --bogus shows the usage: $ERR" ;; esac
+in_here env QT_QPA_PLATFORM=offscreen "$EDITOR" --libraries "$WORK/no-such-folder"
+expect_eq "editor --libraries of no folder" 2 "$STATUS"
+case "$ERR" in *"no-such-folder"*Usage:*) ;; *) fail "editor --libraries of no folder: $ERR" ;; esac
+in_here env QT_QPA_PLATFORM=offscreen "$EDITOR" --libraries
+expect_eq "editor --libraries without a folder" 2 "$STATUS"
+in_here env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$WORK/config" "$EDITOR" --lang xx
+expect_eq "editor --lang of no language" 2 "$STATUS"
+case "$ERR" in *"Unknown language: xx"*Usage:*) ;; *) fail "editor --lang xx: $ERR" ;; esac
+[ -e "$WORK/config" ] && fail "editor --lang xx remembered something"
 nothing_written "editor"
 
 finish

@@ -18,8 +18,8 @@ QLineEdit* Field(QWidget* parent, int x, int y) {
     return edit;
 }
 
-QWidget* Label(QWidget* parent, const char* text, int x, int y, int w, int h) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+QWidget* Label(QWidget* parent, const QString& text, int x, int y, int w, int h) {
+    auto* label = new QLabel(text, parent);
     label->setGeometry(x, y, w, h);
     GrowToText(label);
     return label;
@@ -29,20 +29,20 @@ QWidget* Label(QWidget* parent, const char* text, int x, int y, int w, int h) {
 
 CellMoveWindow::CellMoveWindow(EditorSession& session, QWidget* parent)
     : QWidget(parent, Qt::Tool), session_(session) {
-    setWindowTitle("Move");
+    setWindowTitle(tr("Move"));
     QFont small = font();
     small.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei"});
     small.setPixelSize(12);
     setFont(small);
-    QWidget* label1 = Label(this, "Old Coords", 48, 40, 72, 13);
+    QWidget* label1 = Label(this, tr("Old Coords"), 48, 40, 72, 13);
     edit1_ = Field(this, 128, 40);
-    QWidget* label3 = Label(this, "New Coords", 48, 64, 48, 13);
+    QWidget* label3 = Label(this, tr("New Coords"), 48, 64, 48, 13);
     edit3_ = Field(this, 128, 64);
-    auto* insert = new QPushButton("Insert", this);
+    auto* insert = new QPushButton(tr("Insert"), this);
     insert->setGeometry(280, 64, 75, 25);
-    QWidget* label4 = Label(this, "Insertion", 40, 168, 84, 12);
+    QWidget* label4 = Label(this, tr("Insertion"), 40, 168, 84, 12);
     edit4_ = Field(this, 128, 168);
-    auto* remove = new QPushButton("Delete", this);
+    auto* remove = new QPushButton(tr("Delete"), this);
     remove->setGeometry(280, 168, 75, 25);
     // Labels wider than their places push the fields and buttons right.
     setFixedSize(452 + MakeRoomAfter({label1, label3, label4}, {edit1_, edit3_, edit4_, insert, remove}),

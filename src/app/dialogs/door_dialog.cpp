@@ -10,25 +10,25 @@
 namespace mapedit {
 
 DoorDialog::DoorDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("FrmDoorDlg");
+    setWindowTitle(tr("FrmDoorDlg"));
     QFont small = font();
     small.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei"});
     small.setPixelSize(12);
     setFont(small);
-    ckDoor_ = new QCheckBox("Check", this);
+    ckDoor_ = new QCheckBox(tr("Check"), this);
     ckDoor_->setGeometry(40, 12, 49, 17);
     GrowToText(ckDoor_);
-    auto* index = new QLabel("Index", this);
+    auto* index = new QLabel(tr("Index"), this);
     index->move(112, 12);
     index->adjustSize();
     edIndex_ = new QLineEdit(this);
     edIndex_->setGeometry(152, 8, 73, 20);
-    auto* offset = new QLabel("Offset", this);
+    auto* offset = new QLabel(tr("Offset"), this);
     offset->move(112, 36);
     offset->adjustSize();
     edOffset_ = new QLineEdit(this);
     edOffset_->setGeometry(152, 32, 73, 20);
-    auto* ok = new QPushButton("Ok(&O)", this);
+    auto* ok = new QPushButton(tr("Ok(&O)"), this);
     ok->setGeometry(152, 68, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

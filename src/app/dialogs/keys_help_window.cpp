@@ -10,8 +10,8 @@ namespace mapedit {
 
 KeysHelpWindow::KeysHelpWindow(const std::vector<KeyHelpRow>& rows, QWidget* parent)
     : QDialog(parent), table_(new QTableWidget(int(rows.size()), 3, this)) {
-    setWindowTitle(kTitle);
-    table_->setHorizontalHeaderLabels({"Where", "Keys and mouse", "What it does"});
+    setWindowTitle(tr(kTitle));
+    table_->setHorizontalHeaderLabels({tr("Where"), tr("Keys and mouse"), tr("What it does")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setFocusPolicy(Qt::NoFocus);

@@ -21,7 +21,7 @@ struct KeyHelpRow {
 class KeysHelpWindow : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kTitle = "Keys and Mouse";
+    static constexpr const char* kTitle = QT_TRANSLATE_NOOP("mapedit::KeysHelpWindow", "Keys and Mouse");
 
     KeysHelpWindow(const std::vector<KeyHelpRow>& rows, QWidget* parent = nullptr);
     QTableWidget* table() const { return table_; }

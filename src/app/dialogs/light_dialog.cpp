@@ -9,13 +9,13 @@
 namespace mapedit {
 
 LightDialog::LightDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("광원 값 설정하기 (0 = 삭제)");
-    auto* label = new QLabel("Light Value (0..4)", this);
+    setWindowTitle(tr("광원 값 설정하기 (0 = 삭제)"));
+    auto* label = new QLabel(tr("Light Value (0..4)"), this);
     label->move(16, 16);
     label->adjustSize();
     edit_ = new QLineEdit("0", this);
     edit_->setGeometry(104, 12, 109, 21);
-    auto* ok = new QPushButton(" 确定", this);
+    auto* ok = new QPushButton(tr(" 确定"), this);
     ok->setGeometry(140, 44, 73, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

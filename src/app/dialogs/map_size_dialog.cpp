@@ -21,22 +21,22 @@ QLineEdit* IntegerEdit(QWidget* parent, int x, int y) {
 } // namespace
 
 MapSizeDialog::MapSizeDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Size");
+    setWindowTitle(tr("Size"));
     auto label = [this](const char* text, int x, int y, int w) {
-        auto* l = new QLabel(text, this);
+        auto* l = new QLabel(tr(text), this);
         l->setGeometry(x, y, w, 20);
         GrowToText(l);
         return l;
     };
-    QLabel* title = label("地图大小（最大支持 999 x 999）：", 16, 12, 270);
+    QLabel* title = label(QT_TR_NOOP("地图大小（最大支持 999 x 999）："), 16, 12, 270);
     QLabel* x = label("X", 24, 44, 16);
     edWidth_ = IntegerEdit(this, 44, 42);
     QLabel* y = label("Y", 152, 44, 16);
     edHeight_ = IntegerEdit(this, 172, 42);
-    auto* ok = new QPushButton("确定", this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setGeometry(120, 88, 75, 25);
     ok->setDefault(true);
-    auto* cancel = new QPushButton("取消", this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setGeometry(208, 88, 75, 25);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -10,21 +10,21 @@
 namespace mapedit {
 
 ScrollMapDialog::ScrollMapDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("ScrollMap");
+    setWindowTitle(tr("ScrollMap"));
     auto label = [this](const char* text, int x, int y) {
-        auto* l = new QLabel(text, this);
+        auto* l = new QLabel(tr(text), this);
         l->move(x, y);
         l->adjustSize();
         return l;
     };
-    QLabel* title = label("Enter Coords:", 16, 12);
-    QLabel* refX = label("Ref X:", 24, 40);
+    QLabel* title = label(QT_TR_NOOP("Enter Coords:"), 16, 12);
+    QLabel* refX = label(QT_TR_NOOP("Ref X:"), 24, 40);
     edX_ = new QLineEdit(this);
     edX_->setGeometry(72, 36, 81, 21);
-    QLabel* refY = label("Ref Y:", 24, 68);
+    QLabel* refY = label(QT_TR_NOOP("Ref Y:"), 24, 68);
     edY_ = new QLineEdit(this);
     edY_->setGeometry(72, 64, 81, 21);
-    auto* ok = new QPushButton("Ok", this);
+    auto* ok = new QPushButton(tr("Ok"), this);
     ok->setGeometry(128, 96, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

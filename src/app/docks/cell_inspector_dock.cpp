@@ -9,7 +9,15 @@
 namespace mapedit {
 namespace {
 
-constexpr const char* kRowNames[] = {"Position", "Background", "Middle", "Object", "Animation", "Light", "Door"};
+constexpr const char* kRowNames[] = {
+    QT_TRANSLATE_NOOP("mapedit::CellInspectorDock", "Position"),
+    QT_TRANSLATE_NOOP("mapedit::CellInspectorDock", "Background"),
+    QT_TRANSLATE_NOOP("mapedit::CellInspectorDock", "Middle"),
+    QT_TRANSLATE_NOOP("mapedit::CellInspectorDock", "Object"),
+    QT_TRANSLATE_NOOP("mapedit::CellInspectorDock", "Animation"),
+    QT_TRANSLATE_NOOP("mapedit::CellInspectorDock", "Light"),
+    QT_TRANSLATE_NOOP("mapedit::CellInspectorDock", "Door"),
+};
 
 QString pictureText(int set, int place, int picture) {
     if (picture < 0) return QStringLiteral("none");
@@ -49,14 +57,14 @@ QString doorText(const CellInspection& c) {
 } // namespace
 
 CellInspectorDock::CellInspectorDock(EditorSession& session, MapView& view, QWidget* parent)
-    : QDockWidget(QStringLiteral("Cell Inspector"), parent), session_(session) {
+    : QDockWidget(tr("Cell Inspector"), parent), session_(session) {
     setObjectName(QStringLiteral("CellInspectorDock"));
     auto* body = new QWidget(this);
     auto* form = new QFormLayout(body);
     for (int i = 0; i < kRowCount; ++i) {
         values_[size_t(i)] = new QLabel(QStringLiteral("-"), body);
         values_[size_t(i)]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(QLatin1String(kRowNames[i]), values_[size_t(i)]);
+        form->addRow(tr(kRowNames[i]), values_[size_t(i)]);
     }
     setWidget(body);
     delay_.setSingleShot(true);

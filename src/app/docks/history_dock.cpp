@@ -33,10 +33,10 @@ uint64_t serialOf(const QTreeWidgetItem* item) {
 } // namespace
 
 HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
-    : QDockWidget("History", parent), session_(session) {
+    : QDockWidget(tr("History"), parent), session_(session) {
     setObjectName("HistoryDock"); // the name its place is remembered by
     list_ = new QTreeWidget(this);
-    list_->setHeaderLabels({"#", "Tool", "Cell", "Time"});
+    list_->setHeaderLabels({tr("#"), tr("Tool"), tr("Cell"), tr("Time")});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -55,12 +55,12 @@ HistoryDock::HistoryDock(EditorSession& session, QWidget* parent)
     budget_->setRange(1, kMaxBudgetMegabytes);
     budget_->setSuffix(" MB");
     budget_->setValue(int(EditHistory::kDefaultBudget >> 20));
-    budget_->setToolTip("The memory the history may hold; the oldest entries go first.");
+    budget_->setToolTip(tr("The memory the history may hold; the oldest entries go first."));
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(4, 2, 4, 2);
     footer->addWidget(reach_, 1);
     footer->addSpacing(12);
-    footer->addWidget(new QLabel("Budget:", this));
+    footer->addWidget(new QLabel(tr("Budget:"), this));
     footer->addWidget(budget_);
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
@@ -99,8 +99,8 @@ void HistoryDock::setBudgetMegabytes(int megabytes) {
 
 void HistoryDock::showReach() {
     const QString from = timeText(history_.baseNote().time);
-    reach_->setText(QString("Back to %1 · %2").arg(from, megabytes(history_.bytesUsed() + history_.mirrorBytes())));
-    reach_->setToolTip(QString("%1 entries in %2; the copy of the map the history compares with: %3")
+    reach_->setText(tr("Back to %1 · %2").arg(from, megabytes(history_.bytesUsed() + history_.mirrorBytes())));
+    reach_->setToolTip(tr("%1 entries in %2; the copy of the map the history compares with: %3")
                            .arg(history_.entries().size())
                            .arg(megabytes(history_.bytesUsed()), megabytes(history_.mirrorBytes())));
 }

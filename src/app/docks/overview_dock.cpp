@@ -59,7 +59,7 @@ private:
 };
 
 OverviewDock::OverviewDock(EditorSession& session, MapView& view, QWidget* parent)
-    : QDockWidget(QStringLiteral("Overview"), parent),
+    : QDockWidget(tr("Overview"), parent),
       session_(session),
       view_(view),
       overview_(std::make_unique<OverviewImage>(session.doc(), session.libraries())) {

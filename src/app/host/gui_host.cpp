@@ -4,6 +4,7 @@
 #include "app/dialogs/light_dialog.h"
 #include "app/dialogs/map_size_dialog.h"
 #include "app/dialogs/scroll_map_dialog.h"
+#include "app/host/core_texts.h"
 #include "app/map_view/map_view.h"
 
 #include <QApplication>
@@ -15,7 +16,15 @@
 namespace mapedit {
 namespace {
 
-const QString kMapFilter = QStringLiteral("Map(*.map)");
+// The dialogs' texts, looked up in the interface's language when shown.
+constexpr const char* kOpen = QT_TRANSLATE_NOOP("mapedit::GuiHost", "Open");
+constexpr const char* kSave = QT_TRANSLATE_NOOP("mapedit::GuiHost", "Save");
+constexpr const char* kLoad = QT_TRANSLATE_NOOP("mapedit::GuiHost", "Load");
+constexpr const char* kMapFilter = QT_TRANSLATE_NOOP("mapedit::GuiHost", "Map(*.map)");
+constexpr const char* kProjectFilter = QT_TRANSLATE_NOOP("mapedit::GuiHost", "Segment Project(*.mp)");
+constexpr const char* kBatchTitle = QT_TRANSLATE_NOOP("mapedit::GuiHost", "Batch Convert(Old)");
+
+QString T(const char* text) { return QCoreApplication::translate("mapedit::GuiHost", text); }
 // Fewer files than this convert too fast to need a progress dialog.
 constexpr size_t kBatchProgressMin = 4;
 
@@ -43,7 +52,7 @@ void GuiHost::endBatch() {
 
 void GuiHost::startBatchProgress(int files) {
     delete progress_.data();
-    progress_ = new QProgressDialog("Batch Convert(Old)", QString(), 0, files, parentWidget());
+    progress_ = new QProgressDialog(T(kBatchTitle), QString(), 0, files, parentWidget());
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(0);
     progress_->setValue(0);
@@ -100,7 +109,7 @@ int GuiHost::messageBox(BoxKind kind, const std::string& text, QMessageBox::Stan
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     if (kind == BoxKind::Warning) icon = QMessageBox::Warning;
     if (kind == BoxKind::Error) icon = QMessageBox::Critical;
-    QMessageBox box(icon, QApplication::applicationName(), Q(text), buttons, parentWidget());
+    QMessageBox box(icon, QApplication::applicationName(), CoreText(text), buttons, parentWidget());
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     return box.exec();
 }
@@ -137,14 +146,14 @@ bool GuiHost::askSaveOver(const std::string& question) {
 }
 
 std::optional<std::string> GuiHost::chooseOpenFile() {
-    const QString path = QFileDialog::getOpenFileName(parentWidget(), "Open", QString(), kMapFilter);
+    const QString path = QFileDialog::getOpenFileName(parentWidget(), T(kOpen), QString(), T(kMapFilter));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }
 
 std::vector<std::string> GuiHost::chooseOpenFiles() {
     const QStringList paths =
-        QFileDialog::getOpenFileNames(parentWidget(), "Open", QString(), kMapFilter);
+        QFileDialog::getOpenFileNames(parentWidget(), T(kOpen), QString(), T(kMapFilter));
     std::vector<std::string> files;
     for (const QString& path : paths) files.push_back(path.toStdString());
     // The session reports each file in the file-name panel; every report
@@ -156,15 +165,14 @@ std::vector<std::string> GuiHost::chooseOpenFiles() {
 std::optional<std::string> GuiHost::chooseSaveFile() {
     // Saving again under the same name is one Enter away.
     const QString current = window_ ? Q(window_->mapFileName()) : QString();
-    const QString path = QFileDialog::getSaveFileName(parentWidget(), "Save", current, kMapFilter);
+    const QString path = QFileDialog::getSaveFileName(parentWidget(), T(kSave), current, T(kMapFilter));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }
 
 // The segment project's dialogs: "mp" is added to a name typed without one.
 static std::optional<std::string> ChooseProjectFile(QWidget* parent, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, mode == QFileDialog::AcceptOpen ? "Open" : "Save", QString(),
-                       "Segment Project(*.mp)");
+    QFileDialog dialog(parent, T(mode == QFileDialog::AcceptOpen ? kOpen : kSave), QString(), T(kProjectFilter));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -184,7 +192,7 @@ std::optional<std::string> GuiHost::chooseProjectFileToSave() {
 // The object set palette's dialogs: no filter, "set" added to a bare name,
 // the file name field empty each time.
 static std::optional<std::string> ChooseSetFile(QWidget* parent, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, mode == QFileDialog::AcceptOpen ? "Load" : "Save");
+    QFileDialog dialog(parent, T(mode == QFileDialog::AcceptOpen ? kLoad : kSave));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);

@@ -33,11 +33,11 @@ struct ModeItem {
     const char* text;
     ComposeMode mode;
 };
-constexpr ModeItem kModeItems[] = {{"Obj", ComposeMode::Object},
-                                   {"Tile", ComposeMode::Tile},
-                                   {"Door", ComposeMode::Door},
-                                   {"Gate", ComposeMode::Gate},
-                                   {"Light", ComposeMode::Light}};
+constexpr ModeItem kModeItems[] = {{QT_TRANSLATE_NOOP("mapedit::ObjectEditorWindow", "Obj"), ComposeMode::Object},
+                                   {QT_TRANSLATE_NOOP("mapedit::ObjectEditorWindow", "Tile"), ComposeMode::Tile},
+                                   {QT_TRANSLATE_NOOP("mapedit::ObjectEditorWindow", "Door"), ComposeMode::Door},
+                                   {QT_TRANSLATE_NOOP("mapedit::ObjectEditorWindow", "Gate"), ComposeMode::Gate},
+                                   {QT_TRANSLATE_NOOP("mapedit::ObjectEditorWindow", "Light"), ComposeMode::Light}};
 
 struct ArrowItem {
     const char* text;
@@ -65,15 +65,15 @@ QWidget* ObjectEditorWindow::buildTopPanel() {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    mfr_ = addButton(panel, "MFR", 40);
-    mbk_ = addButton(panel, "MBK", 40);
+    mfr_ = addButton(panel, tr("MFR"), 40);
+    mbk_ = addButton(panel, tr("MBK"), 40);
     mfr_->setCheckable(true);
     mbk_->setCheckable(true);
     row->addSpacing(8);
     modeGroup_ = new QButtonGroup(this);
     modeGroup_->setExclusive(true);
     for (const ModeItem& item : kModeItems) {
-        QToolButton* button = addButton(panel, item.text, 40);
+        QToolButton* button = addButton(panel, tr(item.text), 40);
         button->setCheckable(true);
         modeGroup_->addButton(button);
         modeButtons_[size_t(item.mode)] = button;
@@ -84,15 +84,15 @@ QWidget* ObjectEditorWindow::buildTopPanel() {
     // Room for any cell a screen shows around the origin.
     label1_->setMinimumWidth(label1_->fontMetrics().horizontalAdvance("-99 : -99"));
     row->addWidget(label1_);
-    showTile_ = addButton(panel, "Show Tile", 70);
-    row->addWidget(new QLabel("Idx:", panel));
+    showTile_ = addButton(panel, tr("Show Tile"), 70);
+    row->addWidget(new QLabel(tr("Idx:"), panel));
     labelIndex_ = new QLabel(panel);
     labelIndex_->setMinimumWidth(labelIndex_->fontMetrics().horizontalAdvance("65535"));
     row->addWidget(labelIndex_);
     row->addStretch(1);
-    clear_ = addButton(panel, "Clear", 50);
-    ok_ = addButton(panel, "Ok", 50);
-    exit_ = addButton(panel, "Exit", 50);
+    clear_ = addButton(panel, tr("Clear"), 50);
+    ok_ = addButton(panel, tr("Ok"), 50);
+    exit_ = addButton(panel, tr("Exit"), 50);
 
     connect(showTile_, &QToolButton::clicked, this, &ObjectEditorWindow::showTileDetailInside);
     connect(clear_, &QToolButton::clicked, this, [this] {
@@ -110,14 +110,14 @@ QWidget* ObjectEditorWindow::buildLeftPanel() {
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
     auto labelled = [panel, column](const char* caption) {
-        column->addWidget(new QLabel(QString::fromUtf8(caption), panel));
+        column->addWidget(new QLabel(tr(caption), panel));
         auto* spin = new SpinEdit(panel);
         column->addWidget(spin);
         return spin;
     };
-    seAniFrame_ = labelled("动画效果");
-    seAniTick_ = labelled("阴影效果");
-    ckAlpha_ = new QCheckBox(QString::fromUtf8("默认数据"), panel);
+    seAniFrame_ = labelled(QT_TR_NOOP("动画效果"));
+    seAniTick_ = labelled(QT_TR_NOOP("阴影效果"));
+    ckAlpha_ = new QCheckBox(tr("默认数据"), panel);
     column->addWidget(ckAlpha_);
 
     auto* arrows = new QHBoxLayout;
@@ -136,18 +136,18 @@ QWidget* ObjectEditorWindow::buildLeftPanel() {
     }
     column->addLayout(arrows);
 
-    ckViewMark_ = new QCheckBox(QString::fromUtf8("显示标识"), panel);
+    ckViewMark_ = new QCheckBox(tr("显示标识"), panel);
     ckViewMark_->setChecked(true);
     column->addWidget(ckViewMark_);
-    ckViewLineNumber_ = new QCheckBox(QString::fromUtf8("显示坐标"), panel);
+    ckViewLineNumber_ = new QCheckBox(tr("显示坐标"), panel);
     column->addWidget(ckViewLineNumber_);
-    seLight_ = labelled("标识(0-4)");
-    seDoor_ = labelled("门的种类");
+    seLight_ = labelled(QT_TR_NOOP("标识(0-4)"));
+    seDoor_ = labelled(QT_TR_NOOP("门的种类"));
     seDoor_->setStepRange(0, 127);
-    seDoorOffset_ = labelled("门的代码");
+    seDoorOffset_ = labelled(QT_TR_NOOP("门的代码"));
 
     doorTest_ = new QToolButton(panel);
-    doorTest_->setText("Door Test");
+    doorTest_->setText(tr("Door Test"));
     doorTest_->setCheckable(true);
     doorTest_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(doorTest_);

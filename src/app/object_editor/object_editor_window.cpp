@@ -42,7 +42,7 @@ uint32_t SteadyTick() {
 
 ObjectEditorWindow::ObjectEditorWindow(EditorSession& session, QWidget* parent, TickSource tick)
     : QDialog(parent), session_(session), tick_(std::move(tick)) {
-    setWindowTitle("Editor");
+    setWindowTitle(tr("Editor"));
     setModal(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

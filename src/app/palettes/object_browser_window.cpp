@@ -19,7 +19,7 @@ const char* const kLibraryItems[] = {"0~9999",      "10000~19999", "20000~29999"
 ObjectBrowserWindow::ObjectBrowserWindow(EditorSession& session, QWidget* parent)
     : QWidget(parent, Qt::Tool), session_(session),
       list_(new QComboBox(this)), grid_(new ObjectGrid(session.objectBrowser(), this)) {
-    setWindowTitle("Objects");
+    setWindowTitle(tr("Objects"));
     list_->setObjectName("CbOrbIndexList");
     grid_->setObjectName("ObjGrid");
     for (const char* item : kLibraryItems) list_->addItem(item);

@@ -35,12 +35,12 @@ int PaletteKeyFrom(int qtKey) {
 ObjectSetPaletteWindow::ObjectSetPaletteWindow(EditorSession& session, QWidget* parent)
     : QWidget(parent, Qt::Tool), session_(session),
       grid_(new SetGrid(this)) {
-    setWindowTitle("ObjectSet");
+    setWindowTitle(tr("ObjectSet"));
     auto* panel = new QWidget(this);
     panel->setFixedHeight(kPanelHeight);
-    save_ = new QPushButton("Save", panel);
+    save_ = new QPushButton(tr("Save"), panel);
     save_->setGeometry(0, 0, kButtonWidth, kPanelHeight);
-    load_ = new QPushButton("Load", panel);
+    load_ = new QPushButton(tr("Load"), panel);
     load_->setGeometry(kLoadLeft, 0, kButtonWidth, kPanelHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

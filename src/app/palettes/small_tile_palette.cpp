@@ -17,7 +17,7 @@ constexpr int kSamples[3] = {33, 0, 17};
 SmallTilePalette::SmallTilePalette(EditorSession& session, QWidget* parent)
     : QWidget(parent, Qt::Tool), session_(session),
       grid_(new PaletteGrid(3, 1, this)) {
-    setWindowTitle("Small Tile");
+    setWindowTitle(tr("Small Tile"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);

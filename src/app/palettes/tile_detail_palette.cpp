@@ -12,7 +12,7 @@ namespace mapedit {
 TileDetailPalette::TileDetailPalette(EditorSession& session, QWidget* parent)
     : QWidget(parent, Qt::Tool), session_(session),
       grid_(new PaletteGrid(5, 1, this)) {
-    setWindowTitle("Tile Detail");
+    setWindowTitle(tr("Tile Detail"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);

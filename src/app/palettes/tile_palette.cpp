@@ -21,7 +21,7 @@ constexpr int kSamples[3] = {22, 0, 21};
 TilePalette::TilePalette(EditorSession& session, QWidget* parent)
     : QWidget(parent, Qt::Tool), session_(session),
       grid_(new PaletteGrid(3, 2, this)) {
-    setWindowTitle("Tile");
+    setWindowTitle(tr("Tile"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);

@@ -203,7 +203,7 @@ bool CrashRecovery::offerRestore(QWidget* parent) {
     if (choice != RecoveryDialog::Choice::Restore) return false;
     const FileResult r = restore(QString::fromStdString(copies[size_t(dialog.chosenRow())].path));
     if (!r) {
-        QMessageBox::warning(parent, RecoveryDialog::kTitle, QString::fromStdString(r.reason));
+        QMessageBox::warning(parent, RecoveryDialog::tr(RecoveryDialog::kTitle), QString::fromStdString(r.reason));
         return false;
     }
     return true;

@@ -12,27 +12,27 @@
 namespace mapedit {
 
 QString RecoveryTitle(const RecoveryEntry& entry) {
-    if (!entry.readable) return QString("(damaged copy) %1").arg(QString::fromStdString(entry.problem));
+    if (!entry.readable) return RecoveryDialog::tr("(damaged copy) %1").arg(QString::fromStdString(entry.problem));
     const RecoveryInfo& info = entry.info;
     if (info.kind == RecoveryKind::SegmentWindow)
-        return QString("Segment window %1 at column %2, row %3 of %4")
+        return RecoveryDialog::tr("Segment window %1 at column %2, row %3 of %4")
             .arg(QString::fromStdString(info.segment.ident))
             .arg(info.segment.leftCol)
             .arg(info.segment.topRow)
             .arg(QString::fromStdString(info.segment.projectDir));
-    if (info.fileName.empty()) return QString("Untitled map (%1 x %2)").arg(info.width).arg(info.height);
+    if (info.fileName.empty()) return RecoveryDialog::tr("Untitled map (%1 x %2)").arg(info.width).arg(info.height);
     return QString::fromStdString(info.fileName);
 }
 
 RecoveryDialog::RecoveryDialog(const std::vector<RecoveryEntry>& copies, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(kTitle);
+    setWindowTitle(tr(kTitle));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
-        "The editor did not end normally last time. These maps had unsaved changes.\n"
-        "A restored map opens unsaved; your files change only when you save it.",
+        tr("The editor did not end normally last time. These maps had unsaved changes.\n"
+           "A restored map opens unsaved; your files change only when you save it."),
         this));
     table_ = new QTableWidget(int(copies.size()), 3, this);
-    table_->setHorizontalHeaderLabels({"Map", "Time", "Size"});
+    table_->setHorizontalHeaderLabels({tr("Map"), tr("Time"), tr("Size")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -54,9 +54,9 @@ RecoveryDialog::RecoveryDialog(const std::vector<RecoveryEntry>& copies, QWidget
     layout->addWidget(table_);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* restore = buttons->addButton("Restore", QDialogButtonBox::AcceptRole);
-    QPushButton* discard = buttons->addButton("Discard All", QDialogButtonBox::DestructiveRole);
-    QPushButton* later = buttons->addButton("Later", QDialogButtonBox::RejectRole);
+    QPushButton* restore = buttons->addButton(tr("Restore"), QDialogButtonBox::AcceptRole);
+    QPushButton* discard = buttons->addButton(tr("Discard All"), QDialogButtonBox::DestructiveRole);
+    QPushButton* later = buttons->addButton(tr("Later"), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     connect(restore, &QPushButton::clicked, this, [this] { choose(Choice::Restore); });
     connect(discard, &QPushButton::clicked, this, [this] { choose(Choice::DiscardAll); });

@@ -16,7 +16,7 @@ namespace mapedit {
 class RecoveryDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kTitle = "Recover unsaved maps";
+    static constexpr const char* kTitle = QT_TRANSLATE_NOOP("mapedit::RecoveryDialog", "Recover unsaved maps");
     enum class Choice { Restore, DiscardAll, Later };
 
     RecoveryDialog(const std::vector<RecoveryEntry>& copies, QWidget* parent = nullptr);

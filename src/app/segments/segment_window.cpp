@@ -52,7 +52,7 @@ const char* const kPlaceKey = "segments/geometry";
 SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
     : QWidget(parent, Qt::Tool), session_(session),
       project_(session.segments()) {
-    setWindowTitle("Segments");
+    setWindowTitle(tr("Segments"));
     model_ = new SegmentNameModel(project_, this);
     grid_ = new QTableView(this);
     grid_->setModel(model_);
@@ -80,15 +80,15 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
     form->setHorizontalSpacing(8);
     form->setVerticalSpacing(6);
     auto field = [this, form](int row, const char* label, const std::string& text) {
-        form->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        form->addWidget(new QLabel(tr(label), this), row, 0);
         auto* edit = new QLineEdit(QString::fromStdString(text), this);
         edit->setFixedWidth(90);
         form->addWidget(edit, row, 1);
         return edit;
     };
-    edIdent_ = field(0, "识别号", project_.edIdent);
-    edCol_ = field(1, "列数目", project_.edCol);
-    edRow_ = field(2, "行数目", project_.edRow);
+    edIdent_ = field(0, QT_TR_NOOP("识别号"), project_.edIdent);
+    edCol_ = field(1, QT_TR_NOOP("列数目"), project_.edCol);
+    edRow_ = field(2, QT_TR_NOOP("行数目"), project_.edRow);
     connect(edIdent_, &QLineEdit::textEdited, this,
             [this](const QString& t) { project_.edIdent = t.toStdString(); });
     connect(edCol_, &QLineEdit::textEdited, this,
@@ -102,15 +102,15 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
         int row, col;
     };
     const ButtonItem buttons[] = {
-        {"新建", &SegmentWindow::newClicked, 0, 2},
-        {"打开", &SegmentWindow::openClicked, 0, 3},
-        {"保存", &SegmentWindow::saveClicked, 1, 2},
-        {"进行编辑", &SegmentWindow::editClicked, 1, 3},
-        {"保存编辑方案", &SegmentWindow::saveSegmentsClicked, 2, 2},
-        {"取消数据编辑", &SegmentWindow::cancelClicked, 2, 3},
+        {QT_TR_NOOP("新建"), &SegmentWindow::newClicked, 0, 2},
+        {QT_TR_NOOP("打开"), &SegmentWindow::openClicked, 0, 3},
+        {QT_TR_NOOP("保存"), &SegmentWindow::saveClicked, 1, 2},
+        {QT_TR_NOOP("进行编辑"), &SegmentWindow::editClicked, 1, 3},
+        {QT_TR_NOOP("保存编辑方案"), &SegmentWindow::saveSegmentsClicked, 2, 2},
+        {QT_TR_NOOP("取消数据编辑"), &SegmentWindow::cancelClicked, 2, 3},
     };
     for (const ButtonItem& b : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(b.text), this);
+        auto* button = new QPushButton(tr(b.text), this);
         form->addWidget(button, b.row, b.col);
         connect(button, &QPushButton::clicked, this, b.handler);
     }
@@ -127,7 +127,7 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
 
 QPushButton* SegmentWindow::button(const QString& text) const {
     for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == text) return b;
+        if (b->text() == text || b->text() == tr(text.toUtf8().constData())) return b;
     return nullptr;
 }
 

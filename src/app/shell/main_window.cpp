@@ -7,6 +7,7 @@
 #include "app/docks/conflicts_dock.h"
 #include "app/docks/history_dock.h"
 #include "app/docks/overview_dock.h"
+#include "app/host/core_texts.h"
 #include "app/host/gui_host.h"
 #include "app/map_view/map_view.h"
 #include "app/object_editor/object_editor_window.h"
@@ -16,6 +17,8 @@
 #include "app/palettes/tile_palette.h"
 #include "app/segments/segment_window.h"
 #include "app/shell/editor_app.h"
+#include "app/shell/language.h"
+#include "app/shell/library_folder.h"
 #include "app/shell/map_file_drop.h"
 #include "app/shell/menu_shortcuts.h"
 #include "app/shell/picture_export.h"
@@ -51,9 +54,12 @@ struct TargetItem {
 
 // Menu order; the values are not in this order.
 constexpr TargetItem kTargetItems[] = {
-    {"Big Tile", DrawTarget::BigTile},      {"Object", DrawTarget::Object},
-    {"Object Tile Set", DrawTarget::ObjectSet}, {"Small Tile", DrawTarget::SmallTile},
-    {"Light Effect", DrawTarget::Light},    {"Update Door", DrawTarget::Door},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Big Tile"), DrawTarget::BigTile},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Object"), DrawTarget::Object},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Object Tile Set"), DrawTarget::ObjectSet},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Small Tile"), DrawTarget::SmallTile},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Light Effect"), DrawTarget::Light},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Update Door"), DrawTarget::Door},
 };
 
 struct LayerItem {
@@ -62,12 +68,21 @@ struct LayerItem {
 };
 
 constexpr LayerItem kLayerItems[] = {
-    {"Backround Tile", Layer::Background}, {"Middle Tile", Layer::Middle},
-    {"Objects", Layer::Objects},           {"Attrib Marks", Layer::AttribMarks},
-    {"Transparency", Layer::Transparency},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Backround Tile"), Layer::Background},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Middle Tile"), Layer::Middle},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Objects"), Layer::Objects},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Attrib Marks"), Layer::AttribMarks},
+    {QT_TRANSLATE_NOOP("mapedit::MainWindow", "Transparency"), Layer::Transparency},
 };
 
-constexpr const char* kModeTexts[] = {"Area", "Block", "Fill", "Limit", "Attrib", "Erase"};
+constexpr const char* kModeTexts[] = {
+    QT_TRANSLATE_NOOP("mapedit::MainWindow", "Area"),
+    QT_TRANSLATE_NOOP("mapedit::MainWindow", "Block"),
+    QT_TRANSLATE_NOOP("mapedit::MainWindow", "Fill"),
+    QT_TRANSLATE_NOOP("mapedit::MainWindow", "Limit"),
+    QT_TRANSLATE_NOOP("mapedit::MainWindow", "Attrib"),
+    QT_TRANSLATE_NOOP("mapedit::MainWindow", "Erase"),
+};
 
 constexpr int kStatusWidths[] = {89, 64, 88};
 
@@ -78,7 +93,7 @@ constexpr char kGridKey[] = "view/grid";
 MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string& folder,
                        QWidget* parent)
     : QMainWindow(parent), session_(session), host_(host) {
-    setWindowTitle("Map Editor");
+    setWindowTitle(tr("Map Editor"));
     mapView_ = new MapView(session_, this);
     setCentralWidget(mapView_);
     buildMenus();
@@ -108,52 +123,56 @@ MainWindow::~MainWindow() { host_.setWindow(nullptr, nullptr); }
 void MainWindow::buildMenus() {
     buildFileMenu();
     buildPaletteMenu();
-    QMenu* editor = menuBar()->addMenu("Obj Editor(&O)");
+    QMenu* editor = menuBar()->addMenu(tr("Obj Editor(&O)"));
     // The composition the editor last held; the result is not stored.
-    connect(editor->addAction("Object Editor"), &QAction::triggered, this, [this] {
+    connect(editor->addAction(tr("Object Editor")), &QAction::triggered, this, [this] {
         if (auto* objEdit = qobject_cast<ObjectEditorWindow*>(windows_ ? windows_->objectEditor : nullptr))
             objEdit->runEditor();
     });
     buildToolsMenu();
     buildShowMenu();
-    QMenu* options = menuBar()->addMenu("Options(&Q)");
-    QAction* normal = options->addAction("View Normal Size");
+    QMenu* options = menuBar()->addMenu(tr("Options(&Q)"));
+    QAction* normal = options->addAction(tr("View Normal Size"));
     normal->setCheckable(true);
     connect(normal, &QAction::toggled, this,
             [this](bool on) { session_.setObjectViewNormalSize(on); });
+    options->addSeparator();
+    connect(options->addAction(tr("Library Folder…")), &QAction::triggered, this,
+            [this] { ChooseLibraryFolder(this, settings_); });
+    AddLanguageItems(options->addMenu(tr("Language")), this, &settings_);
     buildHelpMenu();
 }
 
 void MainWindow::buildHelpMenu() {
-    QMenu* help = menuBar()->addMenu("Help(&H)");
-    connect(help->addAction("About(&A)"), &QAction::triggered, this, &MainWindow::showAbout);
-    connect(help->addAction(kKeysHelpItem), &QAction::triggered, this, &MainWindow::showKeysHelp);
+    QMenu* help = menuBar()->addMenu(tr("Help(&H)"));
+    connect(help->addAction(tr("About(&A)")), &QAction::triggered, this, &MainWindow::showAbout);
+    connect(help->addAction(tr(kKeysHelpItem)), &QAction::triggered, this, &MainWindow::showKeysHelp);
 }
 
 void MainWindow::buildFileMenu() {
-    QMenu* file = menuBar()->addMenu("File(&F)");
+    QMenu* file = menuBar()->addMenu(tr("File(&F)"));
     auto add = [this, file](const char* text, auto handler) {
-        connect(file->addAction(text), &QAction::triggered, this, handler);
+        connect(file->addAction(tr(text)), &QAction::triggered, this, handler);
     };
-    add("New", [this] { session_.newMap(); });
+    add(QT_TR_NOOP("New"), [this] { session_.newMap(); });
     file->addSeparator();
-    add("Clear Edited", [this] { session_.clearEdited(); });
-    add("Segment Map", [this] { showWindow(windows_ ? windows_->segmentWindow : nullptr); });
-    add("Resize", [this] { session_.resize(); });
+    add(QT_TR_NOOP("Clear Edited"), [this] { session_.clearEdited(); });
+    add(QT_TR_NOOP("Segment Map"), [this] { showWindow(windows_ ? windows_->segmentWindow : nullptr); });
+    add(QT_TR_NOOP("Resize"), [this] { session_.resize(); });
     file->addSeparator();
-    add("Open(&O)", [this] { rememberFile(session_.openMap()); });
-    add("Open Old Format", [this] { session_.openOldFormat(); });
-    add("Save", [this] { rememberFile(session_.save()); });
-    add("Save As", [this] { rememberFile(session_.saveAs()); });
+    add(QT_TR_NOOP("Open(&O)"), [this] { rememberFile(session_.openMap()); });
+    add(QT_TR_NOOP("Open Old Format"), [this] { session_.openOldFormat(); });
+    add(QT_TR_NOOP("Save"), [this] { rememberFile(session_.save()); });
+    add(QT_TR_NOOP("Save As"), [this] { rememberFile(session_.saveAs()); });
     file->addSeparator();
-    add("Batch Convert(Old)", [this] { batchConvertOld(); });
+    add(QT_TR_NOOP("Batch Convert(Old)"), [this] { batchConvertOld(); });
     file->addSeparator();
-    add("Save To BMP", [this] { saveToBmp(); });
+    add(QT_TR_NOOP("Save To BMP"), [this] { saveToBmp(); });
     file->addSeparator();
-    recent_ = new RecentFiles(file->addMenu("Recent files"),
+    recent_ = new RecentFiles(file->addMenu(tr("Recent files")),
                               [this](const QString& path) { return openFile(path); }, this);
     file->addSeparator();
-    add("Exit", [this] { close(); });
+    add(QT_TR_NOOP("Exit"), [this] { close(); });
     file->addSeparator();
     add(PictureExport::kItem, [this] { exportPicture(); });
     connect(file->addAction(tr("Resolve Conflicts…")), &QAction::triggered, this, [this] {
@@ -162,25 +181,25 @@ void MainWindow::buildFileMenu() {
 }
 
 void MainWindow::buildPaletteMenu() {
-    QMenu* pal = menuBar()->addMenu("Palette(&P)");
-    connect(pal->addAction("Tile"), &QAction::triggered, this,
+    QMenu* pal = menuBar()->addMenu(tr("Palette(&P)"));
+    connect(pal->addAction(tr("Tile")), &QAction::triggered, this,
             [this] { showWindow(windows_ ? windows_->tilePalette : nullptr); });
-    connect(pal->addAction("Tile Detail"), &QAction::triggered, this,
+    connect(pal->addAction(tr("Tile Detail")), &QAction::triggered, this,
             [this] { showWindow(windows_ ? windows_->tileDetail : nullptr); });
-    connect(pal->addAction("Object Set"), &QAction::triggered, this,
+    connect(pal->addAction(tr("Object Set")), &QAction::triggered, this,
             [this] { showWindow(windows_ ? windows_->objectSetPalette : nullptr); });
-    connect(pal->addAction("Object"), &QAction::triggered, this,
+    connect(pal->addAction(tr("Object")), &QAction::triggered, this,
             [this] { showWindow(windows_ ? windows_->objectBrowser : nullptr); });
-    connect(pal->addAction("Small Tile"), &QAction::triggered, this,
+    connect(pal->addAction(tr("Small Tile")), &QAction::triggered, this,
             [this] { showWindow(windows_ ? windows_->smallTile : nullptr); });
 }
 
 void MainWindow::buildToolsMenu() {
-    QMenu* tools = menuBar()->addMenu("Tools(&T)");
+    QMenu* tools = menuBar()->addMenu(tr("Tools(&T)"));
     targetGroup_ = new QActionGroup(this);
     targetGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const TargetItem& item : kTargetItems) {
-        QAction* action = tools->addAction(item.text);
+        QAction* action = tools->addAction(tr(item.text));
         action->setCheckable(true);
         targetGroup_->addAction(action);
         targetActions_[size_t(item.target)] = action;
@@ -189,18 +208,19 @@ void MainWindow::buildToolsMenu() {
                 [this, target] { session_.drawTargetItemClicked(target); });
     }
     tools->addSeparator();
-    connect(tools->addAction("Map Scroll"), &QAction::triggered, this, [this] { session_.mapScroll(); });
+    connect(tools->addAction(tr("Map Scroll")), &QAction::triggered, this, [this] { session_.mapScroll(); });
     tools->addSeparator();
-    connect(tools->addAction("Cell Move"), &QAction::triggered, this, [this] {
+    connect(tools->addAction(tr("Cell Move")), &QAction::triggered, this, [this] {
         if (windows_ && windows_->cellMove) windows_->cellMove->showMoveDialog();
     });
 }
 
 void MainWindow::buildShowMenu() {
-    QMenu* show = menuBar()->addMenu("Show(&V)");
+    QMenu* show = menuBar()->addMenu(tr("Show(&V)"));
+    showMenu_ = show;
     for (const LayerItem& item : kLayerItems) {
         if (item.layer == Layer::Transparency) show->addSeparator();
-        QAction* action = show->addAction(item.text);
+        QAction* action = show->addAction(tr(item.text));
         action->setCheckable(true);
         layerActions_[size_t(item.layer)] = action;
         const Layer layer = item.layer;
@@ -210,7 +230,7 @@ void MainWindow::buildShowMenu() {
         });
     }
     show->addSeparator();
-    gridAction_ = show->addAction("Grid");
+    gridAction_ = show->addAction(tr("Grid"));
     gridAction_->setCheckable(true);
     connect(gridAction_, &QAction::toggled, this, &MainWindow::setGridShown);
 }
@@ -227,7 +247,7 @@ void MainWindow::addHistoryDock() {
     addDockWidget(Qt::RightDockWidgetArea, historyDock_);
     historyDock_->hide();
     // In the group the navigation docks opened after the specified items.
-    findAction("Show(&V)")->menu()->addAction(historyDock_->toggleViewAction());
+    showMenu_->addAction(historyDock_->toggleViewAction());
 }
 
 // The conflicts of a merge: shown by itself when a map has them, and by
@@ -264,7 +284,7 @@ void MainWindow::addNavigationDocks() {
     // back what was open.
     overviewDock_->hide();
     cellInspectorDock_->hide();
-    QMenu* show = findAction("Show(&V)")->menu();
+    QMenu* show = showMenu_;
     show->addSeparator();
     show->addAction(overviewDock_->toggleViewAction());
     show->addAction(cellInspectorDock_->toggleViewAction());
@@ -287,14 +307,14 @@ QAction* MainWindow::findAction(const QString& text) const {
 // --- Tool bar and status bar ---------------------------------------------------
 
 void MainWindow::buildToolBar() {
-    QToolBar* bar = addToolBar("Tools");
+    QToolBar* bar = addToolBar(tr("Tools"));
     bar->setObjectName("ToolBar"); // the name the window's remembered state keeps its place by
     bar->setMovable(false);
     modeGroup_ = new QButtonGroup(this);
     modeGroup_->setExclusive(true);
     for (int i = 0; i < 6; ++i) {
         auto* button = new QToolButton(bar);
-        button->setText(kModeTexts[i]);
+        button->setText(tr(kModeTexts[i]));
         button->setToolTip(ModeHint(EditMode(i)));
         button->setCheckable(true);
         // Wider only where the font in use needs more room for the text.
@@ -309,25 +329,25 @@ void MainWindow::buildToolBar() {
     bar->addSeparator();
     auto add = [this, bar](const char* text, auto handler) {
         auto* button = new QToolButton(bar);
-        button->setText(text);
+        button->setText(tr(text));
         button->setToolTip(ButtonHint(text));
         button->setMinimumSize(25, 25);
         connect(button, &QToolButton::clicked, this, handler);
         bar->addWidget(button);
     };
-    add("z", [this] { session_.zoomIn(); });
-    add("Z", [this] { session_.zoomOut(); });
+    add(QT_TR_NOOP("z"), [this] { session_.zoomIn(); });
+    add(QT_TR_NOOP("Z"), [this] { session_.zoomOut(); });
     bar->addSeparator();
     const std::pair<const char*, SegmentDirection> moves[] = {
-        {"Lt", SegmentDirection::Left}, {"Rt", SegmentDirection::Right},
-        {"Up", SegmentDirection::Up},   {"Dn", SegmentDirection::Down}};
+        {QT_TR_NOOP("Lt"), SegmentDirection::Left}, {QT_TR_NOOP("Rt"), SegmentDirection::Right},
+        {QT_TR_NOOP("Up"), SegmentDirection::Up},   {QT_TR_NOOP("Dn"), SegmentDirection::Down}};
     for (const auto& move : moves)
         add(move.first, [this, direction = move.second] {
             if (windows_ && windows_->segmentWindow) windows_->segmentWindow->moveWindowClicked(direction);
         });
     bar->addSeparator();
-    add("Help", [this] { showAbout(); });
-    add("Exit", [this] { close(); });
+    add(QT_TR_NOOP("Help"), [this] { showAbout(); });
+    add(QT_TR_NOOP("Exit"), [this] { close(); });
 }
 
 void MainWindow::buildStatusBar() {
@@ -346,7 +366,7 @@ void MainWindow::buildStatusBar() {
 }
 
 void MainWindow::showStatus(StatusPanel panel, const std::string& text) {
-    status_[size_t(panel)]->setText(QString::fromStdString(text));
+    status_[size_t(panel)]->setText(CoreText(text));
 }
 
 void MainWindow::syncToolState() {

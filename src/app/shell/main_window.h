@@ -15,6 +15,7 @@ class QAction;
 class QActionGroup;
 class QButtonGroup;
 class QLabel;
+class QMenu;
 class QSettings;
 class QTimer;
 class QToolButton;
@@ -120,6 +121,7 @@ private:
     QActionGroup* targetGroup_ = nullptr;
     std::array<QAction*, 5> layerActions_{};
     QAction* gridAction_ = nullptr;
+    QMenu* showMenu_ = nullptr; // the docks are added to it
     KeysHelpWindow* keysHelp_ = nullptr;
     QTimer* timer1_ = nullptr;
     HistoryDock* historyDock_ = nullptr;

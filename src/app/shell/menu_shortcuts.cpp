@@ -3,6 +3,7 @@
 #include "app/shell/tool_hints.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -25,9 +26,11 @@ std::vector<MenuShortcut> ApplyMenuShortcuts(QMenuBar* bar) {
     for (const MenuShortcut& row : MenuShortcuts()) {
         QAction* found = nullptr;
         for (QAction* menu : bar->actions()) {
-            if (menu->text() != QLatin1String(row.menu) || !menu->menu()) continue;
+            // The texts as the main window shows them, in the language in use.
+            if (menu->text() != QCoreApplication::translate("mapedit::MainWindow", row.menu) || !menu->menu())
+                continue;
             for (QAction* item : menu->menu()->actions())
-                if (item->text() == QString::fromUtf8(row.item)) found = item;
+                if (item->text() == QCoreApplication::translate("mapedit::MainWindow", row.item)) found = item;
         }
         if (!found) {
             missing.push_back(row);

@@ -4,6 +4,7 @@
 #include "app/widgets/render_bridge.h"
 #include "core/session/editor_session.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ QString PictureExport::suggestedFile() const {
 }
 
 QString PictureExport::chooseFile() {
-    QFileDialog dialog(parent_, "Export Picture");
+    QFileDialog dialog(parent_, QCoreApplication::translate("mapedit::PictureExport", "Export Picture"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({kPngFilter, kBmpFilter});
@@ -64,9 +65,10 @@ bool PictureExport::write(const QString& path) {
     const MapDocument& doc = session_.doc();
     std::unique_ptr<QProgressDialog> progress;
     if (static_cast<long long>(doc.width) * doc.height >= kProgressCells) {
-        progress = std::make_unique<QProgressDialog>(QString("Writing %1").arg(QFileInfo(path).fileName()),
-                                                     "Cancel", 0, kProgressSteps, parent_);
-        progress->setWindowTitle(kItem);
+        progress = std::make_unique<QProgressDialog>(
+            QCoreApplication::translate("mapedit::PictureExport", "Writing %1").arg(QFileInfo(path).fileName()),
+            QCoreApplication::translate("mapedit::PictureExport", "Cancel"), 0, kProgressSteps, parent_);
+        progress->setWindowTitle(QCoreApplication::translate("mapedit::MainWindow", kItem));
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
         progress->setValue(0);

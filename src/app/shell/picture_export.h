@@ -14,7 +14,7 @@ class GuiHost;
 
 class PictureExport {
 public:
-    static constexpr const char* kItem = "Export Picture…";
+    static constexpr const char* kItem = QT_TRANSLATE_NOOP("mapedit::MainWindow", "Export Picture…");
     static constexpr const char* kPngFilter = "PNG picture (*.png)";
     static constexpr const char* kBmpFilter = "Windows bitmap (*.bmp)";
     // Maps of at least this many cells get the progress dialog.

@@ -16,7 +16,7 @@ namespace mapedit {
 struct AppWindows;
 
 // The Help menu's item that shows the "Keys and Mouse" window.
-inline constexpr char kKeysHelpItem[] = "Keys and Mouse";
+inline constexpr char kKeysHelpItem[] = QT_TRANSLATE_NOOP("mapedit::MainWindow", "Keys and Mouse");
 
 // The tooltip of an edit-mode button.
 QString ModeHint(EditMode mode);

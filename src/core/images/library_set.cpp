@@ -54,6 +54,21 @@ std::vector<std::string> LibrarySet::openAll(const std::string& folder,
     return warnings;
 }
 
+std::vector<std::string> LibrarySet::fileNamesLookedFor() {
+    std::vector<std::string> names{"Tiles.orb", "SmTiles.Orb"};
+    for (int i = 1; i <= 8; ++i) names.push_back(objectFileName(i));
+    names.push_back("objects9.orb");
+    return names;
+}
+
+bool LibrarySet::anyLibraryIn(const std::string& folder) {
+    for (const std::string& name : fileNamesLookedFor()) {
+        std::error_code ec;
+        if (std::filesystem::exists(inFolder(folder, name), ec)) return true;
+    }
+    return false;
+}
+
 std::vector<std::string> LibrarySet::files() const {
     std::vector<std::string> names;
     auto add = [&](const ImageLibrary* lib) {

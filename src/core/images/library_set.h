@@ -36,6 +36,12 @@ public:
     int extraCount() const { return extraCount_; }
     ImageLibrary* extra(int i) { return i >= 0 && i < extraCount_ ? extra_[size_t(i)].get() : nullptr; }
 
+    // The library files the editor looks for in a folder, in the order it
+    // opens them (the extra ones by the first of their numbers).
+    static std::vector<std::string> fileNamesLookedFor();
+    // True when `folder` holds at least one of them.
+    static bool anyLibraryIn(const std::string& folder);
+
     // The data and index files of every library opened (present or not), so
     // that a job can make sure it does not write over one.
     std::vector<std::string> files() const;

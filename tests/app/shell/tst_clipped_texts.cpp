@@ -2,7 +2,8 @@
 // box cuts its text, nothing reaches past its window's edge and no control
 // lies over another. Each window is checked at the platform's default font
 // and at one a quarter larger; ctest runs the program once more at
-// QT_SCALE_FACTOR=1.25, both on a 1600 x 1000 screen.
+// QT_SCALE_FACTOR=1.25, both on a 1600 x 1000 screen, and once in English
+// (MAPEDIT_TEST_LANGUAGE=en).
 
 #include "app_fixture.h"
 #include "clipped_texts.h"
@@ -18,6 +19,7 @@
 #include "app/palettes/small_tile_palette.h"
 #include "app/palettes/tile_detail_palette.h"
 #include "app/palettes/tile_palette.h"
+#include "app/shell/language.h"
 
 #include <QTimer>
 
@@ -57,7 +59,11 @@ const WindowRow kWindows[] = {
 class TestClippedTexts : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { defaultFont_ = QApplication::font(); }
+    void initTestCase() {
+        defaultFont_ = QApplication::font();
+        const QString language = qEnvironmentVariable("MAPEDIT_TEST_LANGUAGE");
+        if (!language.isEmpty()) QVERIFY2(InstallLanguage(language), qPrintable(language));
+    }
     void cleanup() { QApplication::setFont(defaultFont_); }
     void everyTextFits_data();
     void everyTextFits();

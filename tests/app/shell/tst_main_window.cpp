@@ -79,7 +79,7 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
     QCOMPARE(MenuTexts(menus[4]->menu()), QStringList({"Backround Tile", "Middle Tile", "Objects",
                                                        "Attrib Marks", "-", "Transparency", "-", "Grid",
                                                        "-", "Overview", "Cell Inspector", "History"}));
-    QCOMPARE(MenuTexts(menus[5]->menu()), QStringList({"View Normal Size"}));
+    QCOMPARE(MenuTexts(menus[5]->menu()), QStringList({"View Normal Size", "-", "Library Folder…", "Language"}));
     QCOMPARE(MenuTexts(menus[6]->menu()), QStringList({"About(&A)", "Keys and Mouse"}));
 }
 

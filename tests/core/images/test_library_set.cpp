@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace mapedit;
 namespace fs = std::filesystem;
@@ -31,4 +32,20 @@ TEST(LibrarySet, LinkLoopsAreMissingLibraries) {
     EXPECT_EQ(libraries.tilesImageCount(), 0);
     const std::string tiles = dir.file("Tiles.orb") + " 文件不存在.";
     EXPECT_NE(std::find(warnings.begin(), warnings.end(), tiles), warnings.end());
+}
+
+// Whether a folder holds any library at all decides the start-up hint: each
+// file the editor looks for counts alone, other files do not.
+TEST(LibrarySet, AnyLibraryInAFolder) {
+    const std::vector<std::string> looked = LibrarySet::fileNamesLookedFor();
+    EXPECT_EQ(looked.front(), "Tiles.orb");
+    EXPECT_EQ(looked.size(), 11u); // two tile libraries, eight object libraries, the first extra one
+    for (const std::string& name : looked) {
+        test::TempDir dir;
+        std::ofstream(dir.file("village.map")) << "x";
+        std::ofstream(dir.file("Tiles.orx")) << "x"; // an index alone is no library
+        EXPECT_FALSE(LibrarySet::anyLibraryIn(dir.path().string())) << name;
+        std::ofstream(dir.file(name)) << "x";
+        EXPECT_TRUE(LibrarySet::anyLibraryIn(dir.path().string())) << name;
+    }
 }
