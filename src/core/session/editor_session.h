@@ -13,6 +13,7 @@
 #include "core/objects/object_set_palette.h"
 #include "core/session/edit_history.h"
 #include "core/session/region_editing.h"
+#include "core/session/region_tool.h"
 #include "core/session/segment_project.h"
 #include "core/session/tile_flags.h"
 #include "core/tools/tool_context.h"
@@ -179,6 +180,10 @@ public:
     // --- Regions: selection, layer choice, clipboard, replace ---------------
     RegionEditing& regions() { return regions_; }
     const RegionEditing& regions() const { return regions_; }
+    // The window's Select mode and paste stamp (off at start; scripts never
+    // turn it on).
+    RegionTool& regionTool() { return regionTool_; }
+    const RegionTool& regionTool() const { return regionTool_; }
 
     // --- State ------------------------------------------------------------
     MapDocument& doc() { return doc_; }
@@ -221,6 +226,7 @@ public:
 
 private:
     friend class RegionEditing; // notes its edits like every other command
+    friend class RegionTool;    // shows the cell under the mouse like a move does
 
     bool executeSizeDialog(int& width, int& height);
     bool openWith(bool convertOld, std::optional<std::string> given);
@@ -238,6 +244,12 @@ private:
     // The Object Tile Set tool takes the palette's current set at the click.
     void putObjectSet(int col, int row);
     void setFocusAt(int col, int row);
+    // The cell under the mouse in the status bar (the whole map's position
+    // during segment editing).
+    void showCoords(int col, int row);
+    // What a move shows in Select mode: the cell in the status bar and the
+    // one-cell cursor on it.
+    void showCellUnderMouse(int col, int row);
     // After a command that may have changed cells; col/row -1 when it has no cell.
     void noteEdit(std::string tool, int col = -1, int row = -1);
     // Tells the host which cells the History's newest entry changed.
@@ -263,6 +275,7 @@ private:
     ObjectBrowser objectBrowser_{libs_, tools_, host_};
     SegmentProject segments_{*this}; // after saveSegmentsHook, which it sets
     RegionEditing regions_{*this};
+    RegionTool regionTool_{*this};
 };
 
 } // namespace mapedit
