@@ -22,6 +22,7 @@ class QToolButton;
 namespace mapedit {
 
 class CellInspectorDock;
+class EditMenu;
 class GuiHost;
 class HistoryDock;
 class KeysHelpWindow;
@@ -59,6 +60,9 @@ public:
     CellInspectorDock* cellInspectorDock() const { return cellInspectorDock_; }
     QLabel* statusLabel(StatusPanel panel) const { return status_[size_t(panel)]; }
     QToolButton* modeButton(EditMode mode) const { return modeButtons_[size_t(mode)]; }
+    // "Select", after the specified buttons: the region tool's Select mode.
+    QToolButton* selectButton() const { return selectButton_; }
+    EditMenu* editMenu() const { return editMenu_; }
     QAction* drawTargetAction(DrawTarget target) const;
     QAction* layerAction(Layer layer) const { return layerActions_[size_t(layer)]; }
     QTimer* timer1() const { return timer1_; }
@@ -91,6 +95,7 @@ protected:
 private:
     void buildMenus();
     void buildFileMenu();
+    void buildEditMenu();
     void buildPaletteMenu();
     void buildToolsMenu();
     void buildShowMenu();
@@ -112,6 +117,8 @@ private:
     CellInspectorDock* cellInspectorDock_ = nullptr;
     std::array<QLabel*, 4> status_{};
     std::array<QToolButton*, 6> modeButtons_{};
+    QToolButton* selectButton_ = nullptr;
+    EditMenu* editMenu_ = nullptr;
     QButtonGroup* modeGroup_ = nullptr;
     std::array<QAction*, 7> targetActions_{};
     QActionGroup* targetGroup_ = nullptr;

@@ -15,6 +15,11 @@ const std::vector<MenuShortcut>& MenuShortcuts() {
         {"File(&F)", "Save", "Ctrl+S"},
         {"File(&F)", "Save As", "Ctrl+Shift+S"},
         {"File(&F)", "Exit", "Ctrl+Q"},
+        {"Edit(&E)", "Copy", "Ctrl+C"},
+        {"Edit(&E)", "Cut", "Ctrl+X"},
+        {"Edit(&E)", "Delete", "Del"},
+        {"Edit(&E)", "Paste", "Ctrl+V"},
+        {"Edit(&E)", "Select All", "Ctrl+A"},
         {"Help(&H)", kKeysHelpItem, "F1", Qt::ApplicationShortcut},
     };
     return table;

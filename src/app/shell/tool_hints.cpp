@@ -7,6 +7,7 @@
 #include "app/shell/editor_app.h"
 #include "app/shell/menu_shortcuts.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QStringList>
 
@@ -61,6 +62,8 @@ const std::pair<const char*, const char*> kButtonHints[] = {
     {"Dn", "Segment editing: move the segment window one segment down"},
     {"Help", "About the editor; F1 shows the keys and the mouse"},
     {"Exit", "Leave the editor (Ctrl+Q); unsaved changes are asked about first"},
+    {"Select", "Select mode: drag a rectangle to select cells (Shift adds, Ctrl removes), double-click selects "
+               "the same picture, Esc clears; Edit menu: Ctrl+C, Ctrl+X, Delete, Ctrl+V"},
 };
 
 QString ModeText(EditMode mode) {
@@ -98,6 +101,25 @@ void AddMapKeys(std::vector<KeyHelpRow>& rows) {
     rows.push_back({map, "Ctrl+wheel", "zoom about the mouse, as \"z\" and \"Z\" do"});
     rows.push_back({map, "arrow keys, Page Up/Down", "scroll the view"});
     rows.push_back({map, "mouse move", "the cell under the mouse in the status bar and the Cell Inspector"});
+}
+
+QString T(const char* text) { return QCoreApplication::translate("mapedit::ToolHints", text); }
+
+void AddRegionRows(std::vector<KeyHelpRow>& rows) {
+    const QString select = T("Select mode (\"Select\" button, Edit > Select)");
+    rows.push_back({select, T("left-drag"), T("selects the rectangle (whole big tiles while Background is among "
+                                             "Edit > Layers)")});
+    rows.push_back({select, T("Shift-drag, Ctrl-drag"), T("adds the rectangle, removes it")});
+    rows.push_back({select, T("Shift-click, Ctrl-click"), T("adds the cell, removes it")});
+    rows.push_back({select, T("click outside the selection"), T("empties the selection")});
+    rows.push_back({select, T("double click, Shift + double click"),
+                    T("selects (adds) every cell holding the same picture in the first chosen layer filled there")});
+    rows.push_back({select, T("Esc"), T("empties the selection")});
+    const QString paste = T("Paste (Ctrl+V)");
+    rows.push_back({paste, T("mouse move"), T("the copied cells follow the mouse, half transparent")});
+    rows.push_back({paste, T("left click"), T("puts them there; every further click puts another copy")});
+    rows.push_back({paste, T("Esc, or another mode"), T("stops pasting")});
+    rows.push_back({paste, T("Edit > Skip Empty"), T("a copied layer that is empty leaves the map's layer alone")});
 }
 
 void AddMenuKeys(std::vector<KeyHelpRow>& rows) {
@@ -163,6 +185,7 @@ std::vector<KeyHelpRow> KeysHelpRows() {
         for (const Use& use : mode.uses) rows.push_back({where, QLatin1String(use.keys), QLatin1String(use.does)});
     }
     AddTargetRows(rows);
+    AddRegionRows(rows);
     for (const auto& [text, hint] : kButtonHints)
         rows.push_back({"Tool bar", QString("\"%1\"").arg(QLatin1String(text)), QLatin1String(hint)});
     AddMapKeys(rows);
