@@ -67,7 +67,7 @@ void ReplaceDialog::prepare(const std::optional<LayerValueAt>& start) {
     inSelection_->setEnabled(selected);
     (selected ? inSelection_ : wholeMap_)->setChecked(true);
     recount();
-    to_->setFocus();
+    (from_->text().isEmpty() ? from_ : to_)->setFocus();
 }
 
 std::optional<size_t> ReplaceDialog::run(const std::optional<LayerValueAt>& start) {

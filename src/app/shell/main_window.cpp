@@ -100,7 +100,7 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     timer1_->start();
     qApp->installEventFilter(this);
     // Last: every menu is there, also those added after the specified ones.
-    ApplyMenuShortcuts(menuBar());
+    ApplyMenuShortcuts(menuBar(), this);
 }
 
 MainWindow::~MainWindow() { host_.setWindow(nullptr, nullptr); }
