@@ -190,8 +190,9 @@ void MapView::paintEvent(QPaintEvent* event) {
     touchUpAfterEdit(false); // this paint shows it
     QPainter painter(viewport());
     const QRect area = event->rect();
-    painter.fillRect(area, palette().brush(QPalette::Dark));
     const QRect box = paintBoxOnViewport().intersected(area);
+    // Only beside the paint box: the canvas covers the rest.
+    for (const QRect& beside : QRegion(area).subtracted(box)) painter.fillRect(beside, palette().brush(QPalette::Dark));
     if (box.isEmpty()) return;
     painter.drawImage(box.topLeft(), canvas_.image(), box);
     if (gridShown_)

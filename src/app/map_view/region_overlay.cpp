@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace mapedit {
 namespace {
@@ -146,11 +148,40 @@ void RegionOverlay::paintSelection(QPainter& painter, const QRect& inBox, QPoint
     const CellBox window{x0, y0, x1, y1};
     const CellSelection& selection = session_.regions().selection();
     const int sx = scroll.x(), sy = scroll.y();
+    // Neighbouring columns with the same runs share one rectangle per run, so
+    // a wide selection is tinted in a few wide strokes, not a column at a time.
+    std::vector<std::pair<int, int>> runs, pending;
+    int pendingLeft = 0, pendingRight = 0;
+    auto flush = [&] {
+        for (const auto& [first, last] : pending) {
+            const int top = Edge(first, 32, zoom);
+            painter.fillRect(Edge(pendingLeft, 48, zoom) - sx, top - sy,
+                             Edge(pendingRight, 48, zoom) - Edge(pendingLeft, 48, zoom), Edge(last, 32, zoom) - top,
+                             kSelectionTint);
+        }
+        pending.clear();
+    };
+    int column = window.left;
+    auto endColumn = [&] {
+        if (runs == pending && pendingRight == column) {
+            ++pendingRight;
+        } else {
+            flush();
+            pending.swap(runs);
+            pendingLeft = column;
+            pendingRight = column + 1;
+        }
+        runs.clear();
+    };
     ForEachRunIn(selection, window, [&](int x, int first, int last) {
-        const int left = Edge(x, 48, zoom), top = Edge(first, 32, zoom);
-        painter.fillRect(left - sx, top - sy, Edge(x + 1, 48, zoom) - left, Edge(last, 32, zoom) - top,
-                         kSelectionTint);
+        while (column < x) {
+            endColumn();
+            ++column;
+        }
+        runs.emplace_back(first, last);
     });
+    endColumn();
+    flush();
     ForEachOutlineEdge(selection, window, [&](EdgeSide side, int x, int first, int last) {
         const int left = Edge(x, 48, zoom), right = std::max(left + 1, Edge(x + 1, 48, zoom));
         const int top = Edge(first, 32, zoom), bottom = std::max(top + 1, Edge(last, 32, zoom));

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 using namespace mapedit;
 using namespace mapedit::testing;
@@ -219,15 +220,19 @@ void TestRegions::overlayIsNeverInTheMapsPixels() {
     const QImage shownBefore = Shown(e.view());
     e.window().selectButton()->click();
     e.drag(e.at(2, 2), e.at(9, 9));
+    e.drag(e.at(5, 2), e.at(5, 5), Qt::ControlModifier); // a notch, columns 4 and 5 (big tiles)
     e.edit().copy();
     e.edit().paste();
     e.move(e.at(20, 4));
     QApplication::processEvents();
     QVERIFY(e.window().mapView()->regionOverlay().previewArea());
-    // On screen: tint, outline and preview.
+    // On screen: tint, outline and preview; the tint on selected cells only.
     const QImage shown = Shown(e.view());
     QVERIFY(shown != shownBefore);
-    QVERIFY(shown.pixel(e.at(4, 4)) != shownBefore.pixel(e.at(4, 4)));
+    for (const auto& [c, r, tinted] : {std::tuple{3, 3, true}, std::tuple{7, 3, true}, std::tuple{4, 3, false},
+                                       std::tuple{5, 5, false}, std::tuple{5, 6, true}, std::tuple{12, 3, false}})
+        QVERIFY2((shown.pixel(e.at(c, r)) != shownBefore.pixel(e.at(c, r))) == tinted,
+                 qPrintable(QString("cell %1,%2").arg(c).arg(r)));
     // Not in the canvas, not in an export.
     QCOMPARE(e.view()->pictureWithoutCursor(), canvas);
     QVERIFY(SaveMapPicture(e.session().doc(), e.session().libraries(), after.toStdString()));
