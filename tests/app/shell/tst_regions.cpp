@@ -13,6 +13,7 @@
 #include "app/shell/edit_menu.h"
 #include "app/shell/menu_shortcuts.h"
 #include "app/shell/system_clipboard.h"
+#include "app/shell/tool_hints.h"
 #include "core/regions/clipboard_bytes.h"
 #include "render/map_export.h"
 
@@ -346,7 +347,6 @@ void TestRegions::eachCommandIsOneHistoryRowAndOneUndo() {
         // Ctrl+Z: back to the state before it.
         e.key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(std::memcmp(&grid.at(step.cell.x(), step.cell.y()), &before, sizeof(MapCell)) == 0);
-        e.key(Qt::Key_Z, Qt::ControlModifier); // the undo copy swaps back: the command stays done
     }
 }
 
@@ -439,6 +439,13 @@ void TestRegions::editKeysAreListed() {
         QVERIFY2(action, k.item);
         QCOMPARE(action->shortcut(), QKeySequence(k.keys));
     }
+    // The Keys and Mouse window tells the mode, the paste and the keys.
+    QStringList help;
+    for (const KeyHelpRow& row : KeysHelpRows()) help << row.where + " | " + row.keys + " | " + row.does;
+    const QString all = help.join('\n');
+    for (const char* expected : {"Select mode", "Shift-drag, Ctrl-drag", "double click", "Paste (Ctrl+V)",
+                                 "Skip Empty", "Edit(E) > Copy", "Edit(E) > Select All"})
+        QVERIFY2(all.contains(expected), expected);
     e.activate();
     e.window().selectButton()->click();
     e.drag(e.at(10, 10), e.at(11, 11));
