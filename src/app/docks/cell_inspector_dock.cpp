@@ -4,7 +4,9 @@
 #include "core/session/cell_inspection.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace mapedit {
 namespace {
@@ -66,6 +68,19 @@ CellInspectorDock::CellInspectorDock(EditorSession& session, MapView& view, QWid
         values_[size_t(i)]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(tr(kRowNames[i]), values_[size_t(i)]);
     }
+    selectSame_ = new QPushButton(tr("Select Same"), body);
+    selectSame_->setToolTip(tr("Select every cell of the map holding this cell's picture in the first chosen "
+                               "layer filled here (Edit > Layers)"));
+    replace_ = new QPushButton(tr("Replace…"), body);
+    replace_->setToolTip(tr("Replace this cell's picture in the selection or the whole map"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(selectSame_);
+    buttons->addWidget(replace_);
+    form->addRow(buttons);
+    connect(selectSame_, &QPushButton::clicked, this, &CellInspectorDock::selectSameClicked);
+    connect(replace_, &QPushButton::clicked, this, [this] {
+        if (const auto cell = inspectedCell()) emit replaceFromCell(cell->first, cell->second);
+    });
     setWidget(body);
     delay_.setSingleShot(true);
     delay_.setInterval(kDelayMs);
@@ -80,6 +95,17 @@ CellInspectorDock::CellInspectorDock(EditorSession& session, MapView& view, QWid
 }
 
 QString CellInspectorDock::text(Row row) const { return values_[size_t(row)]->text(); }
+
+std::optional<std::pair<int, int>> CellInspectorDock::inspectedCell() const {
+    if (!hasCell_) return std::nullopt;
+    return std::pair{col_, row_};
+}
+
+void CellInspectorDock::selectSameClicked() {
+    const auto cell = inspectedCell();
+    if (!cell || session_.regions().selectSame(cell->first, cell->second) != RegionResult::Done)
+        session_.host().beep();
+}
 
 void CellInspectorDock::noteCell(int col, int row) {
     col_ = col;

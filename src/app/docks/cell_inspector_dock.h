@@ -2,7 +2,9 @@
 // The "Cell Inspector" dock: the fields of the cell under the mouse, decoded
 // (InspectCell). Mouse moves only note the cell; the dock reads and shows it
 // a moment later, once for any number of moves, so painting by dragging is
-// not slowed down.
+// not slowed down. "Select Same" and "Replace…" start from the inspected
+// cell: the first selects every cell holding its value, the second asks the
+// window for the Replace dialog with that value.
 
 #include "core/session/editor_session.h"
 
@@ -10,8 +12,11 @@
 #include <QTimer>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 class QLabel;
+class QPushButton;
 
 namespace mapedit {
 
@@ -31,12 +36,24 @@ public:
     QString text(Row row) const;
     // Shows the noted cell now.
     void showCell();
+    // The cell the dock shows (grid coordinates); none before the mouse was
+    // over the map.
+    std::optional<std::pair<int, int>> inspectedCell() const;
+    QPushButton* selectSameButton() const { return selectSame_; }
+    QPushButton* replaceButton() const { return replace_; }
+
+signals:
+    // "Replace…" with the value of this cell (grid coordinates).
+    void replaceFromCell(int col, int row);
 
 private:
     void noteCell(int col, int row);
+    void selectSameClicked();
 
     EditorSession& session_;
     std::array<QLabel*, kRowCount> values_{};
+    QPushButton* selectSame_ = nullptr;
+    QPushButton* replace_ = nullptr;
     QTimer delay_;
     int col_ = -1, row_ = -1;
     bool hasCell_ = false;

@@ -98,6 +98,10 @@ void GuiHost::toolStateChanged() {
     if (window_) window_->syncToolState();
 }
 
+void GuiHost::selectionChanged() {
+    if (view_) view_->selectionChanged();
+}
+
 // --- Feedback ---------------------------------------------------------------
 
 void GuiHost::beep() { QApplication::beep(); }

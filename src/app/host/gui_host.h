@@ -55,6 +55,7 @@ public:
     void scrollStepsChanged(int dx, int dy) override;
     void statusChanged(StatusPanel panel, const std::string& text) override;
     void toolStateChanged() override;
+    void selectionChanged() override;
 
     void beep() override;
     void showMessage(const std::string& text) override;

@@ -15,7 +15,7 @@
 namespace mapedit {
 
 MapView::MapView(EditorSession& session, QWidget* parent)
-    : QAbstractScrollArea(parent), session_(session), canvas_(session) {
+    : QAbstractScrollArea(parent), session_(session), canvas_(session), overlay_(session) {
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setBackgroundRole(QPalette::Dark);
@@ -43,6 +43,7 @@ void MapView::paintBoxResized() {
     // Before the new ranges move the scroll bars: nothing of the old picture
     // is worth keeping.
     requestFullRepaint();
+    overlay_.viewChanged();
     updateScrollBars();
     keepAnchorUnderMouse();
     emit viewMoved();
@@ -83,6 +84,7 @@ void MapView::renderAll() {
 }
 
 void MapView::repaintMap() {
+    overlay_.viewChanged(); // the layer switches may have changed the preview
     renderAll();
     viewport()->update();
     emit mapRepaintRequested();
@@ -188,13 +190,15 @@ void MapView::paintEvent(QPaintEvent* event) {
     touchUpAfterEdit(false); // this paint shows it
     QPainter painter(viewport());
     const QRect area = event->rect();
-    painter.fillRect(area, palette().brush(QPalette::Dark));
     const QRect box = paintBoxOnViewport().intersected(area);
+    // Only beside the paint box: the canvas covers the rest.
+    for (const QRect& beside : QRegion(area).subtracted(box)) painter.fillRect(beside, palette().brush(QPalette::Dark));
     if (box.isEmpty()) return;
     painter.drawImage(box.topLeft(), canvas_.image(), box);
     if (gridShown_)
         DrawGridLines(painter, box, QPoint(scrollX(), scrollY()), session_.view().zoomRate,
                       session_.doc().width, session_.doc().height);
+    overlay_.paint(painter, box, QPoint(scrollX(), scrollY()), paintBoxOnViewport());
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {
@@ -223,6 +227,13 @@ void MapView::scrollContentsBy(int, int) {
 void MapView::followMouse() {
     if (!mousePos_ || !paintBoxOnViewport().contains(*mousePos_)) return;
     const QPoint pos = *mousePos_;
+    if (regionToolHasMouse()) {
+        const auto [col, row] = session_.regionTool().cellAt(pos.x() + scrollX(), pos.y() + scrollY());
+        session_.regionTool().move(ShiftFrom(QApplication::keyboardModifiers(), Qt::NoButton), col, row);
+        regionToolChanged();
+        emit cellHovered(col, row);
+        return;
+    }
     session_.mapPaintMouseMove(ShiftFrom(QApplication::keyboardModifiers(), Qt::NoButton), pos.x() + scrollX(),
                                pos.y() + scrollY());
     touchUpAfterEdit();
@@ -295,6 +306,7 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     const std::optional<MouseButton> button = ButtonFrom(event->button());
     const QPoint pos = event->position().toPoint();
     mousePos_ = pos;
+    if (regionToolHasMouse()) return regionMouse(event);
     if (!button || !paintBoxOnViewport().contains(pos)) return;
     dragging_ = true;
     session_.mapPaintMouseDown(*button, ShiftFrom(event->modifiers(), event->buttons()),
@@ -307,6 +319,7 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
     mousePos_ = pos;
     // A release can go elsewhere (a modal dialog opened by the click).
     if (event->buttons() == Qt::NoButton) dragging_ = false;
+    if (regionToolHasMouse()) return regionMouse(event);
     // Over the paint box, or dragging from it (then beyond its edges too,
     // which can give negative coordinates).
     if (!dragging_ && !paintBoxOnViewport().contains(pos)) return;
@@ -319,6 +332,60 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->buttons() == Qt::NoButton) dragging_ = false;
+    if (regionToolHasMouse()) regionMouse(event);
+}
+
+void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (regionToolHasMouse())
+        regionMouse(event);
+    else
+        QAbstractScrollArea::mouseDoubleClickEvent(event); // a second press, as before
+}
+
+// --- Regions ------------------------------------------------------------------
+
+// Anywhere on the viewport: a drag may go past the paint box, and a click
+// beside the map empties the selection.
+void MapView::regionMouse(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    RegionTool& tool = session_.regionTool();
+    const auto [col, row] = tool.cellAt(pos.x() + scrollX(), pos.y() + scrollY());
+    const std::optional<MouseButton> button = ButtonFrom(event->button());
+    const ShiftState shift = ShiftFrom(event->modifiers(), event->buttons());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (button) tool.press(*button, shift, col, row);
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (button) tool.doubleClick(*button, shift, col, row);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (event->button() == Qt::LeftButton) tool.release(col, row);
+        break;
+    default:
+        tool.move(shift, col, row);
+        emit cellHovered(col, row);
+        break;
+    }
+    touchUpAfterEdit();
+    regionToolChanged();
+}
+
+void MapView::updatePaintBoxArea(const QRegion& paintBoxPixels) {
+    if (!paintBoxPixels.isEmpty()) viewport()->update(paintBoxPixels.translated(-scrollX(), -scrollY()));
+}
+
+void MapView::selectionChanged() { updatePaintBoxArea(overlay_.selectionChanged()); }
+
+void MapView::regionToolChanged() {
+    RegionTool& tool = session_.regionTool();
+    // A paste started from the keyboard shows at once under the mouse.
+    if (tool.mode() == RegionToolMode::Paste && !tool.previewBox() && mousePos_ &&
+        viewport()->rect().contains(*mousePos_)) {
+        const auto [col, row] = tool.cellAt(mousePos_->x() + scrollX(), mousePos_->y() + scrollY());
+        tool.move(ShiftState{}, col, row);
+    }
+    updatePaintBoxArea(overlay_.toolChanged());
 }
 
 } // namespace mapedit

@@ -8,9 +8,14 @@
 // What the canvas shows is always what a full repaint would draw (but for the
 // XOR cursor): every cell a command changed or a cell redraw touched is
 // painted again from the full repaint's passes once the command is over. The
-// grid lines are drawn over the canvas when it is shown, never into it.
+// grid lines and the regions' overlay (selection, dragged rectangle, paste
+// preview) are drawn over the canvas when it is shown, never into it.
+//
+// In Select mode (and while pasting) the mouse goes to the session's region
+// tool instead of the specified tools.
 
 #include "app/map_view/map_canvas.h"
+#include "app/map_view/region_overlay.h"
 #include "core/session/editor_session.h"
 
 #include <QAbstractScrollArea>
@@ -39,6 +44,13 @@ public:
     void cellsChanged(int x0, int y0, int x1, int y1);
     // XOR cursor of the session's focus rectangles for a cell.
     void drawFocus(int col, int row);
+    // The selection changed: its old and new places are shown again.
+    void selectionChanged();
+    // The region tool's mode, drag or preview may have changed: a paste
+    // preview starts under the mouse, and the old and new places of the
+    // dragged rectangle and the preview are shown again.
+    void regionToolChanged();
+    RegionOverlay& regionOverlay() { return overlay_; }
 
     MapCanvas& canvas() { return canvas_; }
     // The canvas as it would be without the XOR cursor (for checks).
@@ -71,6 +83,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -90,6 +103,10 @@ private:
     void zoomByWheel(QWheelEvent* event);
     void scrollByWheel(QWheelEvent* event);
     void keepAnchorUnderMouse();
+    bool regionToolHasMouse() const { return session_.regionTool().active(); }
+    // The region tool's steps; each ends with the overlay shown anew.
+    void regionMouse(QMouseEvent* event);
+    void updatePaintBoxArea(const QRegion& paintBoxPixels);
 
     // The paint-box point under the mouse, in cells, kept through a wheel zoom.
     struct ZoomAnchor {
@@ -99,6 +116,7 @@ private:
 
     EditorSession& session_;
     MapCanvas canvas_;
+    RegionOverlay overlay_;
     bool fullRepaintPending_ = true;
     bool dragging_ = false;
     // Cells redrawn since the last touch-up (inclusive bounds).

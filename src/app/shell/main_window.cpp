@@ -16,6 +16,7 @@
 #include "app/palettes/tile_detail_palette.h"
 #include "app/palettes/tile_palette.h"
 #include "app/segments/segment_window.h"
+#include "app/shell/edit_menu.h"
 #include "app/shell/editor_app.h"
 #include "app/shell/language.h"
 #include "app/shell/library_folder.h"
@@ -86,6 +87,9 @@ constexpr const char* kModeTexts[] = {
 
 constexpr int kStatusWidths[] = {89, 64, 88};
 
+// The Select button's place in the mode buttons' group, after the six modes.
+constexpr int kSelectButtonId = 6;
+
 constexpr char kGridKey[] = "view/grid";
 
 } // namespace
@@ -113,7 +117,7 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     timer1_->start();
     qApp->installEventFilter(this);
     // Last: every menu is there, also those added after the specified ones.
-    ApplyMenuShortcuts(menuBar());
+    ApplyMenuShortcuts(menuBar(), this);
 }
 
 MainWindow::~MainWindow() { host_.setWindow(nullptr, nullptr); }
@@ -122,6 +126,7 @@ MainWindow::~MainWindow() { host_.setWindow(nullptr, nullptr); }
 
 void MainWindow::buildMenus() {
     buildFileMenu();
+    buildEditMenu();
     buildPaletteMenu();
     QMenu* editor = menuBar()->addMenu(tr("Obj Editor(&O)"));
     // The composition the editor last held; the result is not stored.
@@ -178,6 +183,11 @@ void MainWindow::buildFileMenu() {
     connect(file->addAction(tr("Resolve Conflicts…")), &QAction::triggered, this, [this] {
         if (conflictsDock_) conflictsDock_->resolveConflicts();
     });
+}
+
+// Right after "File(&F)"; the specified menus keep their order after it.
+void MainWindow::buildEditMenu() {
+    editMenu_ = new EditMenu(session_, menuBar()->addMenu(EditMenu::kMenu), this);
 }
 
 void MainWindow::buildPaletteMenu() {
@@ -284,6 +294,8 @@ void MainWindow::addNavigationDocks() {
     // back what was open.
     overviewDock_->hide();
     cellInspectorDock_->hide();
+    connect(cellInspectorDock_, &CellInspectorDock::replaceFromCell, this,
+            [this](int col, int row) { editMenu_->replace(session_.regions().valueAt(col, row)); });
     QMenu* show = showMenu_;
     show->addSeparator();
     show->addAction(overviewDock_->toggleViewAction());
@@ -324,8 +336,12 @@ void MainWindow::buildToolBar() {
         bar->addWidget(button);
     }
     modeButtons_[size_t(EditMode::Block)]->setChecked(true);
-    connect(modeGroup_, &QButtonGroup::idClicked, this,
-            [this](int id) { session_.setEditMode(EditMode(id)); });
+    connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == kSelectButtonId)
+            session_.regionTool().startSelect();
+        else
+            session_.setEditMode(EditMode(id));
+    });
     bar->addSeparator();
     auto add = [this, bar](const char* text, auto handler) {
         auto* button = new QToolButton(bar);
@@ -348,6 +364,15 @@ void MainWindow::buildToolBar() {
     bar->addSeparator();
     add(QT_TR_NOOP("Help"), [this] { showAbout(); });
     add(QT_TR_NOOP("Exit"), [this] { close(); });
+    // After the specified buttons, one of the mode buttons' group.
+    bar->addSeparator();
+    selectButton_ = new QToolButton(bar);
+    selectButton_->setText(tr("Select"));
+    selectButton_->setToolTip(ButtonHint(selectButton_->text()));
+    selectButton_->setCheckable(true);
+    selectButton_->setFixedSize(ToolButtonWidth(selectButton_, 40), 25);
+    modeGroup_->addButton(selectButton_, kSelectButtonId);
+    bar->addWidget(selectButton_);
 }
 
 void MainWindow::buildStatusBar() {
@@ -371,7 +396,10 @@ void MainWindow::showStatus(StatusPanel panel, const std::string& text) {
 
 void MainWindow::syncToolState() {
     const ToolState& tools = session_.tools();
-    if (QAbstractButton* b = modeGroup_->button(int(tools.editMode))) b->setChecked(true);
+    const int mode = session_.regionTool().active() ? kSelectButtonId : int(tools.editMode);
+    if (QAbstractButton* b = modeGroup_->button(mode)) b->setChecked(true);
+    if (editMenu_) editMenu_->sync();
+    mapView_->regionToolChanged();
     const std::optional<DrawTarget> checked = session_.checkedDrawTargetItem();
     for (size_t i = 0; i < targetActions_.size(); ++i) {
         if (!targetActions_[i]) continue;
@@ -436,6 +464,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (const int vk = VirtualKeyFrom(key->key()))
             session_.formKeyDown(vk, ShiftFrom(key->modifiers(), QApplication::mouseButtons()));
+        // Esc ends a paste, or empties the selection.
+        if (key->key() == Qt::Key_Escape && session_.regionTool().escape()) return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

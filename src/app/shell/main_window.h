@@ -24,6 +24,7 @@ namespace mapedit {
 
 class CellInspectorDock;
 class ConflictsDock;
+class EditMenu;
 class GuiHost;
 class HistoryDock;
 class KeysHelpWindow;
@@ -61,6 +62,9 @@ public:
     CellInspectorDock* cellInspectorDock() const { return cellInspectorDock_; }
     QLabel* statusLabel(StatusPanel panel) const { return status_[size_t(panel)]; }
     QToolButton* modeButton(EditMode mode) const { return modeButtons_[size_t(mode)]; }
+    // "Select", after the specified buttons: the region tool's Select mode.
+    QToolButton* selectButton() const { return selectButton_; }
+    EditMenu* editMenu() const { return editMenu_; }
     QAction* drawTargetAction(DrawTarget target) const;
     QAction* layerAction(Layer layer) const { return layerActions_[size_t(layer)]; }
     QTimer* timer1() const { return timer1_; }
@@ -94,6 +98,7 @@ protected:
 private:
     void buildMenus();
     void buildFileMenu();
+    void buildEditMenu();
     void buildPaletteMenu();
     void buildToolsMenu();
     void buildShowMenu();
@@ -116,6 +121,8 @@ private:
     CellInspectorDock* cellInspectorDock_ = nullptr;
     std::array<QLabel*, 4> status_{};
     std::array<QToolButton*, 6> modeButtons_{};
+    QToolButton* selectButton_ = nullptr;
+    EditMenu* editMenu_ = nullptr;
     QButtonGroup* modeGroup_ = nullptr;
     std::array<QAction*, 7> targetActions_{};
     QActionGroup* targetGroup_ = nullptr;

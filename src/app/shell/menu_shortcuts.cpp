@@ -16,12 +16,19 @@ const std::vector<MenuShortcut>& MenuShortcuts() {
         {"File(&F)", "Save", "Ctrl+S"},
         {"File(&F)", "Save As", "Ctrl+Shift+S"},
         {"File(&F)", "Exit", "Ctrl+Q"},
+        // Only while the main window has the focus: the palettes keep their
+        // own Delete and Ctrl keys.
+        {"Edit(&E)", "Copy", "Ctrl+C", Qt::WidgetWithChildrenShortcut},
+        {"Edit(&E)", "Cut", "Ctrl+X", Qt::WidgetWithChildrenShortcut},
+        {"Edit(&E)", "Delete", "Del", Qt::WidgetWithChildrenShortcut},
+        {"Edit(&E)", "Paste", "Ctrl+V", Qt::WidgetWithChildrenShortcut},
+        {"Edit(&E)", "Select All", "Ctrl+A", Qt::WidgetWithChildrenShortcut},
         {"Help(&H)", kKeysHelpItem, "F1", Qt::ApplicationShortcut},
     };
     return table;
 }
 
-std::vector<MenuShortcut> ApplyMenuShortcuts(QMenuBar* bar) {
+std::vector<MenuShortcut> ApplyMenuShortcuts(QMenuBar* bar, QWidget* owner) {
     std::vector<MenuShortcut> missing;
     for (const MenuShortcut& row : MenuShortcuts()) {
         QAction* found = nullptr;
@@ -38,6 +45,7 @@ std::vector<MenuShortcut> ApplyMenuShortcuts(QMenuBar* bar) {
         }
         found->setShortcut(QKeySequence(QString::fromLatin1(row.keys)));
         found->setShortcutContext(row.context);
+        if (row.context == Qt::WidgetWithChildrenShortcut && owner) owner->addAction(found);
     }
     return missing;
 }

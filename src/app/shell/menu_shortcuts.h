@@ -11,6 +11,7 @@
 #include <vector>
 
 class QMenuBar;
+class QWidget;
 
 namespace mapedit {
 
@@ -19,14 +20,17 @@ struct MenuShortcut {
     const char* item;  // the item's text
     const char* keys;  // portable text, e.g. "Ctrl+Shift+S"
     // Application-wide keys also work in the tool windows (a window that
-    // takes the key itself keeps it).
+    // takes the key itself keeps it); keys of the main window and its
+    // children only (WidgetWithChildrenShortcut) leave the tool windows alone.
     Qt::ShortcutContext context = Qt::WindowShortcut;
 };
 
 const std::vector<MenuShortcut>& MenuShortcuts();
 
 // Gives every item of the table its keys; returns the rows whose item the
-// menus do not hold (none when the table and the menus agree).
-std::vector<MenuShortcut> ApplyMenuShortcuts(QMenuBar* bar);
+// menus do not hold (none when the table and the menus agree). An item whose
+// keys work within a widget and its children is also added to `owner` (the
+// main window), the widget they work in.
+std::vector<MenuShortcut> ApplyMenuShortcuts(QMenuBar* bar, QWidget* owner = nullptr);
 
 } // namespace mapedit

@@ -109,6 +109,11 @@ const std::pair<const char*, const char*> kButtonHints[] = {
     {QT_TRANSLATE_NOOP("mapedit::ToolHints", "Exit"),
      QT_TRANSLATE_NOOP("mapedit::ToolHints",
                        "Leave the editor (Ctrl+Q); unsaved changes are asked about first")},
+    {QT_TRANSLATE_NOOP("mapedit::ToolHints", "Select"),
+     QT_TRANSLATE_NOOP("mapedit::ToolHints",
+                       "Select mode: drag a rectangle to select cells (Shift adds, Ctrl removes), "
+                       "double-click selects the same picture, Esc clears; Edit menu: Ctrl+C, Ctrl+X, "
+                       "Delete, Ctrl+V")},
 };
 
 QString ModeText(EditMode mode) {
@@ -164,6 +169,25 @@ void AddMapKeys(std::vector<KeyHelpRow>& rows) {
     rows.push_back(
         {map, ToolHints::tr("mouse move"),
          ToolHints::tr("the cell under the mouse in the status bar and the Cell Inspector")});
+}
+
+QString T(const char* text) { return QCoreApplication::translate("mapedit::ToolHints", text); }
+
+void AddRegionRows(std::vector<KeyHelpRow>& rows) {
+    const QString select = T("Select mode (\"Select\" button, Edit > Select)");
+    rows.push_back({select, T("left-drag"), T("selects the rectangle (whole big tiles while Background is among "
+                                             "Edit > Layers)")});
+    rows.push_back({select, T("Shift-drag, Ctrl-drag"), T("adds the rectangle, removes it")});
+    rows.push_back({select, T("Shift-click, Ctrl-click"), T("adds the cell, removes it")});
+    rows.push_back({select, T("click outside the selection"), T("empties the selection")});
+    rows.push_back({select, T("double click, Shift + double click"),
+                    T("selects (adds) every cell holding the same picture in the first chosen layer filled there")});
+    rows.push_back({select, T("Esc"), T("empties the selection")});
+    const QString paste = T("Paste (Ctrl+V)");
+    rows.push_back({paste, T("mouse move"), T("the copied cells follow the mouse, half transparent")});
+    rows.push_back({paste, T("left click"), T("puts them there; every further click puts another copy")});
+    rows.push_back({paste, T("Esc, or another mode"), T("stops pasting")});
+    rows.push_back({paste, T("Edit > Skip Empty"), T("a copied layer that is empty leaves the map's layer alone")});
 }
 
 void AddMenuKeys(std::vector<KeyHelpRow>& rows) {
@@ -261,6 +285,7 @@ std::vector<KeyHelpRow> KeysHelpRows() {
             rows.push_back({where, ToolHints::tr(use.keys), ToolHints::tr(use.does)});
     }
     AddTargetRows(rows);
+    AddRegionRows(rows);
     for (const auto& [text, hint] : kButtonHints)
         rows.push_back({ToolHints::tr("Tool bar"), QString("\"%1\"").arg(QLatin1String(text)),
                         ToolHints::tr(hint)});

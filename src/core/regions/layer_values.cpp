@@ -66,6 +66,18 @@ std::optional<MapCell> ValueCell(RegionLayer layer, const LayerValue& v) {
     return CutValueCell(layer, v);
 }
 
+LayerValue LayerValueOf(RegionLayer layer, const MapCell& cell) {
+    switch (layer) {
+    case RegionLayer::Background: return {cell.backTile & kIndexMask, 0};
+    case RegionLayer::Middle: return {cell.middleTile, 0};
+    case RegionLayer::Objects: return {cell.frontObject & kIndexMask, cell.objectLibrary};
+    case RegionLayer::Lights: return {cell.light, 0};
+    case RegionLayer::Doors: return {cell.door, 0};
+    case RegionLayer::Marks: break;
+    }
+    return {};
+}
+
 MapCell CutValueCell(RegionLayer layer, const LayerValue& v) {
     MapCell c{};
     const uint64_t value = uint64_t(v.value), library = uint64_t(v.library);

@@ -27,6 +27,9 @@ inline bool HasValue(RegionLayer layer) { return layer != RegionLayer::Marks; }
 std::optional<LayerValue> ParseLayerValue(RegionLayer layer, std::string_view text);
 std::string LayerValueText(RegionLayer layer, const LayerValue& v);
 
+// The value `cell` holds in the layer (as ParseLayerValue reads it).
+LayerValue LayerValueOf(RegionLayer layer, const MapCell& cell);
+
 // A cell holding `v` in the layer's value bits and 0 elsewhere; nothing when
 // `v` does not fit those bits (such a value is held by no cell).
 std::optional<MapCell> ValueCell(RegionLayer layer, const LayerValue& v);

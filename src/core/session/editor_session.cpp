@@ -115,6 +115,7 @@ void EditorSession::tileDetailClick(int row, int col) {
     palettes_.tileDetailCol = col;
     tools_.drawTarget = DrawTarget::BigTile;
     tools_.editMode = EditMode::Block;
+    regionTool_.stop(); // a picture picked to put with Block
     host_.toolStateChanged();
 }
 

@@ -14,6 +14,7 @@
 #include "core/session/conflict_resolution.h"
 #include "core/session/edit_history.h"
 #include "core/session/region_editing.h"
+#include "core/session/region_tool.h"
 #include "core/session/segment_project.h"
 #include "core/session/tile_flags.h"
 #include "core/tools/tool_context.h"
@@ -180,6 +181,10 @@ public:
     // --- Regions: selection, layer choice, clipboard, replace ---------------
     RegionEditing& regions() { return regions_; }
     const RegionEditing& regions() const { return regions_; }
+    // The window's Select mode and paste stamp (off at start; scripts never
+    // turn it on).
+    RegionTool& regionTool() { return regionTool_; }
+    const RegionTool& regionTool() const { return regionTool_; }
 
     // --- Conflicts of a merge beside the open map ----------------------------
     ConflictResolution& conflicts() { return conflicts_; }
@@ -227,6 +232,7 @@ public:
 private:
     friend class RegionEditing; // notes its edits like every other command
     friend class ConflictResolution;
+    friend class RegionTool;    // shows the cell under the mouse like a move does
 
     bool executeSizeDialog(int& width, int& height);
     bool openWith(bool convertOld, std::optional<std::string> given);
@@ -244,6 +250,12 @@ private:
     // The Object Tile Set tool takes the palette's current set at the click.
     void putObjectSet(int col, int row);
     void setFocusAt(int col, int row);
+    // The cell under the mouse in the status bar (the whole map's position
+    // during segment editing).
+    void showCoords(int col, int row);
+    // What a move shows in Select mode: the cell in the status bar and the
+    // one-cell cursor on it.
+    void showCellUnderMouse(int col, int row);
     // After a command that may have changed cells; col/row -1 when it has no
     // cell. `always`: a row even when no cell changed (a Take of the side the
     // cells already hold is still a step of its own).
@@ -272,6 +284,7 @@ private:
     SegmentProject segments_{*this}; // after saveSegmentsHook, which it sets
     RegionEditing regions_{*this};
     ConflictResolution conflicts_{*this};
+    RegionTool regionTool_{*this};
 };
 
 } // namespace mapedit

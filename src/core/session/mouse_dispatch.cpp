@@ -17,6 +17,7 @@ namespace mapedit {
 
 void EditorSession::setEditMode(EditMode mode) {
     tools_.editMode = mode;
+    regionTool_.stop();
     host_.toolStateChanged();
 }
 
@@ -164,15 +165,24 @@ void EditorSession::mouseMoveAtCell(const ShiftState& shift, int col, int row) {
         doc_.modified = true;
         noteEdit("Small Tile", col, row);
     }
-    int c = shownCol, r = shownRow;
+    showCoords(shownCol, shownRow);
+    setFocusAt(shownCol, shownRow);
+}
+
+void EditorSession::showCoords(int col, int row) {
     if (doc_.segmentEditing) {
-        c += segmentOriginX;
-        r += segmentOriginY;
+        col += segmentOriginX;
+        row += segmentOriginY;
     }
     char text[64];
-    std::snprintf(text, sizeof text, "(x:%d, y:%d)", c, r);
+    std::snprintf(text, sizeof text, "(x:%d, y:%d)", col, row);
     setStatus(StatusPanel::Coord, text);
-    setFocusAt(shownCol, shownRow);
+}
+
+void EditorSession::showCellUnderMouse(int col, int row) {
+    eraseFocus();
+    showCoords(col, row);
+    setFocusAt(col, row);
 }
 
 void EditorSession::setFocusAt(int col, int row) {
@@ -218,7 +228,8 @@ std::vector<PixelRect> EditorSession::focusRects(int col, int row) const {
     const int w = int(RoundHalfEven(48 * zoom));
     const int h = int(RoundHalfEven(32 * zoom));
     std::vector<PixelRect> rects;
-    if (tools_.editMode != EditMode::Erase && tools_.drawTarget == DrawTarget::ObjectSet &&
+    // Select mode outlines the one cell whatever the draw target.
+    if (!regionTool_.active() && tools_.editMode != EditMode::Erase && tools_.drawTarget == DrawTarget::ObjectSet &&
         !tools_.selRects[0].empty()) {
         for (const CellRect& r : tools_.selRects) {
             if (r.empty()) break;

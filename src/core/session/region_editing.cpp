@@ -1,6 +1,7 @@
 #include "core/session/region_editing.h"
 
 #include "core/regions/clipboard_bytes.h"
+#include "core/regions/layer_values.h"
 #include "core/regions/region_edits.h"
 #include "core/session/editor_session.h"
 
@@ -10,6 +11,13 @@
 
 namespace mapedit {
 namespace {
+
+// FNV-1a over the bytes; 0 stands for none.
+uint64_t BytesHash(const std::string& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (const unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h == 0 ? 1 : h;
+}
 
 int toInt(int64_t v) {
     return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -68,6 +76,7 @@ RegionResult RegionEditing::selectSame(int x, int y, bool add) {
 RegionResult RegionEditing::copy() {
     if (selection_.empty()) return RegionResult::EmptySelection;
     CopyCellsInto(session_.doc().grid, selection_, layers_, clipboard_);
+    ++clipboardVersion_;
     return RegionResult::Done;
 }
 
@@ -136,16 +145,43 @@ std::vector<std::string> RegionEditing::libraryNames() {
     return names;
 }
 
-std::string RegionEditing::clipboardBytes() { return ClipboardToBytes(clipboard_, libraryNames()); }
+std::optional<LayerValueAt> RegionEditing::valueAt(int x, int y) const {
+    const MapDocument& doc = session_.doc();
+    const std::optional<SameValue> same = SameValueAt(doc.grid, doc.width, doc.height, x, y, layers_);
+    if (!same) return std::nullopt;
+    return LayerValueAt{same->layer, LayerValueOf(same->layer, doc.grid.at(x, y))};
+}
+
+std::string RegionEditing::clipboardBytes() {
+    std::string bytes = ClipboardToBytes(clipboard_, libraryNames());
+    systemBytesHash_ = BytesHash(bytes);
+    return bytes;
+}
 
 FileResult RegionEditing::setClipboardFromBytes(const std::string& bytes, std::vector<std::string>* names) {
     std::vector<std::string> read;
     FileResult result = ClipboardFromBytes(bytes, clipboard_, read);
-    if (result && names) *names = std::move(read);
+    if (!result) return result;
+    ++clipboardVersion_;
+    if (names) *names = std::move(read);
     return result;
 }
 
+ClipboardAdoption RegionEditing::adoptClipboardBytes(const std::string& bytes, std::string* reason) {
+    const uint64_t hash = BytesHash(bytes);
+    if (hash == systemBytesHash_) return ClipboardAdoption::Unchanged;
+    std::vector<std::string> names;
+    const FileResult read = setClipboardFromBytes(bytes, &names);
+    if (!read) {
+        if (reason) *reason = read.reason;
+        return ClipboardAdoption::Refused;
+    }
+    systemBytesHash_ = hash;
+    return names == libraryNames() ? ClipboardAdoption::Adopted : ClipboardAdoption::OtherLibraries;
+}
+
 void RegionEditing::mapLoaded() {
+    session_.regionTool().mapLoaded();
     selection_.clear();
     selectionChanged();
 }

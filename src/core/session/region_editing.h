@@ -23,12 +23,28 @@
 #include "core/regions/cell_replace.h"
 #include "core/regions/region_clipboard.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace mapedit {
 
 class EditorSession;
+
+// What taking the system clipboard's bytes did (adoptClipboardBytes).
+enum class ClipboardAdoption {
+    Unchanged,      // the bytes this session wrote or took last: nothing to do
+    Adopted,        // the clipboard holds the bytes' cells now
+    OtherLibraries, // the same, from an editor whose libraries differ
+    Refused,        // not readable: the clipboard stays as it was
+};
+
+// A cell's value in one layer, as replace takes it.
+struct LayerValueAt {
+    RegionLayer layer = RegionLayer::Background;
+    LayerValue value;
+};
 
 // How a region command ended.
 enum class RegionResult {
@@ -67,6 +83,8 @@ public:
 
     // --- The clipboard (empty at start; nothing but copy and cut change it) -----
     const Clipboard& clipboard() const { return clipboard_; }
+    // Changes whenever the clipboard does (a view keeps its picture until then).
+    uint64_t clipboardVersion() const { return clipboardVersion_; }
     RegionResult copy();
     // Copy, then delete, as one edit.
     RegionResult cut();
@@ -82,6 +100,10 @@ public:
     // FROM. countReplace tells it without changing anything.
     size_t replace(const ReplaceRule& rule, bool inSelection = false);
     size_t countReplace(const ReplaceRule& rule, bool inSelection = false) const;
+    // The layer and value select-same would match at (x, y): where a replace
+    // started from a cell begins. Nothing outside the map or when no chosen
+    // layer is filled there.
+    std::optional<LayerValueAt> valueAt(int x, int y) const;
 
     // --- The system clipboard ------------------------------------------------------
     // The file names of the open image libraries, in their fixed order.
@@ -90,6 +112,11 @@ public:
     // On success the clipboard holds the bytes' cells and `names` (when
     // given) the copying editor's library names; otherwise nothing changes.
     FileResult setClipboardFromBytes(const std::string& bytes, std::vector<std::string>* names = nullptr);
+    // Takes the system clipboard's bytes unless they are the ones this
+    // session wrote or took last, so that a paste repeated from the same
+    // foreign copy warns about other libraries only the first time. `reason`
+    // (when given) gets why bytes were refused.
+    ClipboardAdoption adoptClipboardBytes(const std::string& bytes, std::string* reason = nullptr);
 
     // --- Told by the session --------------------------------------------------------
     // Another map is in the grid (New, Open, a segment window): no selection.
@@ -106,6 +133,9 @@ private:
     LayerSet layers_ = LayerSet::all();
     CellSelection selection_;
     Clipboard clipboard_;
+    uint64_t clipboardVersion_ = 0;
+    // Fingerprint of the bytes last written or taken (0: none).
+    uint64_t systemBytesHash_ = 0;
 };
 
 } // namespace mapedit

@@ -10,6 +10,7 @@ struct ViewSettings {
     bool showObjects = true;     // "Objects"
     bool showAttribMarks = false; // "Attrib Marks"
     bool middleTransparent = true; // "Transparency"
+    bool operator==(const ViewSettings&) const = default;
 };
 
 } // namespace mapedit

@@ -79,7 +79,7 @@ void TestHistoryDock::shownFromTheEndOfTheShowMenu() {
     f.show();
     HistoryDock* dock = f.window().historyDock();
     QVERIFY(!dock->isVisible());
-    QMenu* show = f.window().menuBar()->actions()[4]->menu();
+    QMenu* show = f.window().menuBar()->actions()[5]->menu();
     QAction* item = show->actions().back();
     QCOMPARE(item->text(), QString("History"));
     item->trigger();

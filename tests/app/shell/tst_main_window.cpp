@@ -62,9 +62,14 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
     AppFixture f;
     QStringList bar;
     for (QAction* a : f.window().menuBar()->actions()) bar << a->text();
-    QCOMPARE(bar, QStringList({"File(&F)", "Palette(&P)", "Obj Editor(&O)", "Tools(&T)", "Show(&V)",
+    // The specified menus in their order, with "Edit(&E)" right after "File(&F)".
+    QCOMPARE(bar, QStringList({"File(&F)", "Edit(&E)", "Palette(&P)", "Obj Editor(&O)", "Tools(&T)", "Show(&V)",
                                "Options(&Q)", "Help(&H)"}));
-    const QList<QAction*> menus = f.window().menuBar()->actions();
+    QList<QAction*> menus = f.window().menuBar()->actions();
+    QCOMPARE(MenuTexts(menus[1]->menu()),
+             QStringList({"Copy", "Cut", "Delete", "Paste", "Skip Empty", "-", "Select", "Select All", "Select None",
+                          "-", "Replace…", "-", "Layers"}));
+    menus.removeAt(1);
     QCOMPARE(MenuTexts(menus[0]->menu()),
              QStringList({"New", "-", "Clear Edited", "Segment Map", "Resize", "-", "Open(&O)",
                           "Open Old Format", "Save", "Save As", "-", "Batch Convert(Old)", "-",
@@ -149,7 +154,7 @@ void TestMainWindow::drawTargetItems() {
     QFETCH(DrawTarget, target);
     AppFixture f;
     f.show();
-    QMenu* tools = f.window().menuBar()->actions()[3]->menu();
+    QMenu* tools = f.window().menuBar()->actions()[4]->menu();
     for (const QString& text : clicks) {
         QAction* item = nullptr;
         for (QAction* a : tools->actions())
