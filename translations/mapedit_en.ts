@@ -436,6 +436,10 @@ Choose the folder that holds them with Options &gt; Library Folder… (used from
         <translation>&amp;File</translation>
     </message>
     <message>
+        <source>Edit(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
         <source>New</source>
         <translation type="unfinished"></translation>
     </message>

@@ -187,7 +187,7 @@ void MainWindow::buildFileMenu() {
 
 // Right after "File(&F)"; the specified menus keep their order after it.
 void MainWindow::buildEditMenu() {
-    editMenu_ = new EditMenu(session_, menuBar()->addMenu(EditMenu::kMenu), this);
+    editMenu_ = new EditMenu(session_, menuBar()->addMenu(tr(EditMenu::kMenu)), this);
 }
 
 void MainWindow::buildPaletteMenu() {

@@ -169,6 +169,10 @@ void TestEnglish::menuKeysFindTheirItems() {
     const std::vector<MenuShortcut> missing = ApplyMenuShortcuts(f.window().menuBar());
     QVERIFY2(missing.empty(), missing.empty() ? "" : missing.front().item);
     QCOMPARE(f.window().findChild<QMenuBar*>()->actions().first()->text(), QString("&File"));
+    // Every menu of the bar reads as an English menu does ("&Edit"), none
+    // keeps the default interface's "Edit(&E)" form.
+    for (QAction* menu : f.window().menuBar()->actions())
+        QVERIFY2(!menu->text().contains("(&"), qPrintable(menu->text()));
 }
 
 QTEST_MAIN(TestEnglish)
