@@ -80,6 +80,11 @@ bool EditHistory::record(const MapCell* cells, EditNote note, int from, int to, 
     from = std::clamp(from, 0, kGridSize);
     to = std::clamp(to, from, kGridSize);
     Entry entry;
+    // Room for every cell of the columns the edit may have touched, taken
+    // once: a large entry (a paste over the whole map) is then written in
+    // place instead of being moved each time it grows; pages it never uses
+    // are never touched.
+    entry.before.reserve(size_t(to - from) * kGridSize);
     for (int x = from; x < to; ++x) {
         const MapCell* now = columnOf(cells, x);
         const MapCell* was = mirrorColumnOrEmpty(x);
@@ -95,7 +100,9 @@ bool EditHistory::record(const MapCell* cells, EditNote note, int from, int to, 
     if (entry.runs.empty() && !always) return false;
 
     entry.runs.shrink_to_fit();
-    entry.before.shrink_to_fit();
+    // A small edit gives back the room it did not use; a nearly full entry
+    // keeps its few spare cells rather than being copied once more.
+    if (entry.before.capacity() - entry.before.size() > entry.before.size() / 8) entry.before.shrink_to_fit();
     entry.serial = nextSerial_++;
     entry.note = std::move(note);
     bytesUsed_ += entry.bytes();
