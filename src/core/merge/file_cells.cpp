@@ -3,6 +3,7 @@
 #include "core/map/file_io.h"
 #include "core/map/map_file.h"
 #include "core/segments/segment_files.h"
+#include "core/util/text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,12 +12,6 @@
 
 namespace mapedit {
 namespace {
-
-std::string lowerExtension(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
-}
 
 FileResult readMap(const std::string& path, FileCells& out) {
     std::string bytes;
@@ -75,7 +70,7 @@ FileCells EmptySegment() {
 }
 
 CellFileKind CellFileKindOf(const std::string& path) {
-    return lowerExtension(path) == ".sem" ? CellFileKind::Segment : CellFileKind::Map;
+    return LowerExtension(path) == ".sem" ? CellFileKind::Segment : CellFileKind::Map;
 }
 
 void FileCells::resize(int w, int h) {

@@ -4,6 +4,7 @@
 #include "core/map/map_file.h"
 #include "core/segments/project_file.h"
 #include "core/segments/segment_files.h"
+#include "core/util/text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,12 +13,6 @@
 
 namespace mapedit {
 namespace {
-
-std::string lowerExtension(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
-}
 
 int le16(const std::string& bytes, size_t at) {
     const auto byte = [&](size_t i) { return i < bytes.size() ? int(uint8_t(bytes[i])) : 0; };
@@ -33,7 +28,7 @@ FileReplace failed(FileResult why) {
 } // namespace
 
 ReplaceFileKind ReplaceFileKindOf(const std::string& path) {
-    const std::string ext = lowerExtension(path);
+    const std::string ext = LowerExtension(path);
     if (ext == ".map") return ReplaceFileKind::Map;
     if (ext == ".sem") return ReplaceFileKind::Segment;
     if (ext == ".mp") return ReplaceFileKind::Project;

@@ -1,5 +1,8 @@
 #include "core/util/text_utils.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <limits>
 
 namespace mapedit {
@@ -87,6 +90,12 @@ std::string NextToken(std::string_view source, std::string& token, std::string_v
     token.assign(found.substr(0, nul == std::string_view::npos ? found.size() : nul));
     if (i == source.size()) return {};
     return std::string(source.substr(i + 1));
+}
+
+std::string LowerExtension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
 }
 
 } // namespace mapedit

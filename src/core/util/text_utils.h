@@ -17,6 +17,10 @@ int32_t ParseIntDef(std::string_view text, int32_t def);
 // The file name without folder and extension; '\\', '/' and ':' separate folders.
 std::string FileNameOnly(std::string_view path);
 
+// The extension of a path's last part ("/a/b.MAP" gives ".map"), in lower
+// case; empty when it has none.
+std::string LowerExtension(const std::string& path);
+
 // Splits off the next field of `source`; returns the rest after the one
 // separator that ended the token. An empty token means the source is used up.
 std::string NextToken(std::string_view source, std::string& token, std::string_view separators);

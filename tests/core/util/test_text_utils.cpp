@@ -49,6 +49,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileNameOnlyTest,
                                            NameCase{"/home/u.v/file", "file"},
                                            NameCase{"Tiles.orb", "Tiles"}, NameCase{"", ""}));
 
+// A folder's dot is no extension, and ".SEM" from another system is a
+// segment file all the same.
+TEST(LowerExtension, LastPartOnlyInLowerCase) {
+    EXPECT_EQ(LowerExtension("/maps/Town.MAP"), ".map");
+    EXPECT_EQ(LowerExtension("w/A100101.SeM"), ".sem");
+    EXPECT_EQ(LowerExtension("/a.dir/file"), "");
+    EXPECT_EQ(LowerExtension("a.b.mp"), ".mp");
+    EXPECT_EQ(LowerExtension(""), "");
+}
+
 TEST(NextToken, SplitsOnSeparatorsConsumingOnlyOne) {
     std::string token;
     EXPECT_EQ(NextToken("  12 34", token, " "), "34");
