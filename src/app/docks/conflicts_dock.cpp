@@ -97,6 +97,7 @@ void ConflictsDock::refresh() {
         if (int(r) == selected) list_->setCurrentItem(item);
     }
     for (const CellGroup& g : set.nearRegions()) add(g, layersOf(g, set.file().near), tr("near"), -1);
+    list_->viewport()->update();
     const size_t open = set.openRegionCount();
     if (!session_.conflicts().active())
         summary_->setText(tr("No conflicts file is open."));

@@ -114,6 +114,16 @@ void TestConflictsDock::takesAreHistoryRowsAndCtrlZTakesThemBack() {
     QCOMPARE(history->topLevelItemCount(), rows + 1);
     QCOMPARE(history->topLevelItem(rows)->text(1), QString("Take theirs"));
     QCOMPARE(rowTexts(dock->list()).size(), 2);
+    f.session().undo();
+    QCOMPARE(rowTexts(dock->list()).size(), 3);
+
+    // The first row taken: the rows left are each shown once.
+    clickRow(dock->list(), 0);
+    QTest::mouseClick(dock->takeButton(MergeSide::Theirs, false), Qt::LeftButton);
+    QCOMPARE(rowTexts(dock->list()), QStringList({"50,40–51,41 doors conflict", "20,20–21,20 background near"}));
+    f.session().undo();
+    clickRow(dock->list(), 1);
+    QTest::mouseClick(dock->takeButton(MergeSide::Theirs, false), Qt::LeftButton);
 
     f.session().undo();
     QCOMPARE(f.session().doc().grid.at(50, 40).door, 3);
