@@ -7,6 +7,7 @@
 // Run: bench_history_soak [--benchmark_counters_tabular=true]
 //      MAPEDIT_SOAK_CLICKS=N changes the number of clicks.
 
+#include "offscreen_main.h"
 #include "demo_world.h"
 
 #include "app/docks/history_dock.h"
@@ -111,11 +112,4 @@ BENCHMARK(BM_SoakAreaClicks)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return mapedit::bench::RunOffscreenBenchmarks<QApplication>(argc, argv); }

@@ -9,6 +9,7 @@
 //
 // Run: bench_paste_preview [--benchmark_counters_tabular=true]
 
+#include "offscreen_main.h"
 #include "demo_world.h"
 
 #include "app/map_view/map_view.h"
@@ -115,11 +116,4 @@ BENCHMARK(BM_FullRepaintOfTheView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return mapedit::bench::RunOffscreenBenchmarks<QApplication>(argc, argv); }

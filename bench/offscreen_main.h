@@ -1,6 +1,7 @@
 #pragma once
 // The main function of the drawing benchmarks: a Qt application on the
-// offscreen platform around Google Benchmark's own runner.
+// offscreen platform around Google Benchmark's own runner (a QApplication
+// for benchmarks that drive widgets).
 
 #include <QGuiApplication>
 
@@ -8,9 +9,10 @@
 
 namespace mapedit::bench {
 
-inline int RunOffscreenBenchmarks(int argc, char** argv) {
+template <class Application = QGuiApplication>
+int RunOffscreenBenchmarks(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 // starts at seed S.
 
 #include "app_fixture.h"
+#include "map_view/full_repaint.h"
 
 #include "app/docks/history_dock.h"
 #include "app/map_view/map_canvas.h"
@@ -29,19 +30,6 @@ using namespace mapedit;
 using namespace mapedit::testing;
 
 namespace {
-
-QImage FullRepaint(EditorSession& session, MapView* view) {
-    const MapCanvas& canvas = view->canvas();
-    QImage full(canvas.image().size(), QImage::Format_RGB32);
-    full.fill(Qt::white);
-    MapRenderer renderer(session.doc(), session.view(), session.libraries());
-    const QSize window = view->window()->frameGeometry().size();
-    renderer.setGeometry({canvas.originX(), canvas.originY(), window.width(), window.height(),
-                          session.paintBoxWidth(), session.paintBoxHeight()});
-    QPainter painter(&full);
-    renderer.mapPaintPaint(painter);
-    return full;
-}
 
 QRect CellsRect(const CellBox& b, double zoom) {
     auto edge = [zoom](int cell, int size) { return int(std::trunc(static_cast<long double>(cell) * size * zoom)); };

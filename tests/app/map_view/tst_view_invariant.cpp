@@ -10,6 +10,7 @@
 // mode); MAPEDIT_VIEW_SEED=S runs the one sequence of seed S.
 
 #include "app_fixture.h"
+#include "map_view/full_repaint.h"
 
 #include "app/dialogs/door_dialog.h"
 #include "app/dialogs/light_dialog.h"
@@ -70,20 +71,6 @@ void AddObjectSets(ObjectSetPalette& sets) {
     sets.insertSet(0, ObjectSet{cell(0, 0, 2, 3, 0, 0, kSetFrontMark), cell(1, 0, -1, -1, 2)});
     sets.insertSet(1, ObjectSet{cell(0, 0, 100, 65535 + 2, 3, 0x85), cell(0, 1, -1, 4)});
     sets.insertSet(2, ObjectSet{cell(0, 0, -1, 1), cell(1, 1, -1, 2), cell(-1, 2, 52, 5, 0, 0, kSetBackMark)});
-}
-
-// The full repaint of what the view shows now, on white, the canvas's size.
-QImage FullRepaint(EditorSession& session, MapView* view) {
-    const MapCanvas& canvas = view->canvas();
-    QImage full(canvas.image().size(), QImage::Format_RGB32);
-    full.fill(Qt::white);
-    MapRenderer renderer(session.doc(), session.view(), session.libraries());
-    const QSize window = view->window()->frameGeometry().size();
-    renderer.setGeometry({canvas.originX(), canvas.originY(), window.width(), window.height(),
-                          session.paintBoxWidth(), session.paintBoxHeight()});
-    QPainter painter(&full);
-    renderer.mapPaintPaint(painter);
-    return full;
 }
 
 class Driver {
