@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <tuple>
 
 using namespace mapedit;
 using namespace mapedit::fuzz;
@@ -68,27 +67,32 @@ CheckReport check(const std::string& path) {
     return report;
 }
 
-using FindingKey = std::tuple<int, int, int, std::string>;
-
-FindingKey key(const Finding& f) {
-    return {int(f.kind), f.x, f.y, f.message};
+// Findings are compared in place: a file may have a finding on each of its
+// thousands of cells, and copying their messages would cost more than the
+// checks.
+bool sameFinding(const Finding& a, const Finding& b) {
+    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.message == b.message;
 }
 
 bool sameReport(const CheckReport& a, const CheckReport& b) {
-    if (a.file != b.file || a.segment != b.segment || a.width != b.width || a.height != b.height ||
-        a.findings.size() != b.findings.size())
-        return false;
-    for (size_t i = 0; i < a.findings.size(); ++i)
-        if (key(a.findings[i]) != key(b.findings[i])) return false;
-    return true;
+    return a.file == b.file && a.segment == b.segment && a.width == b.width &&
+           a.height == b.height &&
+           std::equal(a.findings.begin(), a.findings.end(), b.findings.begin(),
+                      b.findings.end(), sameFinding);
 }
 
 // The findings about cells whose kind `keep` accepts, in report order.
-template <typename Keep> std::vector<FindingKey> cellFindings(const CheckReport& r, Keep keep) {
-    std::vector<FindingKey> out;
+template <typename Keep>
+std::vector<const Finding*> cellFindings(const CheckReport& r, Keep keep) {
+    std::vector<const Finding*> out;
     for (const Finding& f : r.findings)
-        if (f.x >= 0 && keep(f.kind)) out.push_back(key(f));
+        if (f.x >= 0 && keep(f.kind)) out.push_back(&f);
     return out;
+}
+
+bool sameFindings(const std::vector<const Finding*>& a, const std::vector<const Finding*>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Finding* x, const Finding* y) { return sameFinding(*x, *y); });
 }
 
 // The JSON form says what the report says (of its first findings), and
@@ -162,8 +166,9 @@ void checkSaved(const CheckReport& original, const std::string& saved, int w, in
     }
     const auto all = [](FindingKind) { return true; };
     if (original.segment
-            ? cellFindings(original, all) != cellFindings(once, all)
-            : cellFindings(original, picturesOrBeyond) != cellFindings(once, picturesOrBeyond))
+            ? !sameFindings(cellFindings(original, all), cellFindings(once, all))
+            : !sameFindings(cellFindings(original, picturesOrBeyond),
+                            cellFindings(once, picturesOrBeyond)))
         Fail("the check read other cells than the editor loaded");
 }
 

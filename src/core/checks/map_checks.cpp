@@ -33,7 +33,8 @@ bool isSegmentName(const std::string& path) {
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
     std::string read;
     if (FileResult r = ReadWholeFile(path, read); !r) return error = r.reason, false;
-    bytes.assign(read.begin(), read.end());
+    const auto* first = reinterpret_cast<const unsigned char*>(read.data());
+    bytes.assign(first, first + read.size()); // one block copy, not a byte-by-byte conversion
     return true;
 }
 
