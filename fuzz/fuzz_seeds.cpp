@@ -12,6 +12,7 @@
 #include "core/map/map_file.h"
 #include "core/map/map_file_cells.h"
 #include "core/map/recovery_copy.h"
+#include "core/merge/conflicts_file.h"
 #include "core/objects/object_set_file.h"
 #include "core/regions/clipboard_bytes.h"
 #include "core/segments/segment_files.h"
@@ -396,6 +397,40 @@ void tmxImportSeeds(const fs::path& out, const fs::path& assets, const fs::path&
 
 } // namespace
 
+// Three small maps of a merge (BASE, then OURS and THEIRS packed as two
+// files): a clean one, conflicts with a near warning, and a size change
+// that cuts off the other side's change; and their conflicts files.
+void mergeSeeds(const fs::path& out, const fs::path& work) {
+    Corpus merges(out, "merge"), lists(out, "conflicts_file");
+    const auto bytesOf = [&](const FileCells& cells) {
+        const std::string path = (work / "seed.map").string();
+        WriteFileCells(path, cells);
+        return readText(path);
+    };
+    const auto blank = [](int w, int h) {
+        FileCells c;
+        c.width = w;
+        c.height = h;
+        c.cells.assign(size_t(w) * size_t(h), MapCell{});
+        c.header.assign(kMapHeaderSize, '\0');
+        return c;
+    };
+    FileCells base = blank(6, 5), ours = blank(6, 5), theirs = blank(6, 5);
+    ours.at(1, 1).light = 2;
+    theirs.at(4, 3).backTile = 7;
+    merges.add("clean", JoinInput(bytesOf(base), JoinInput(bytesOf(ours), bytesOf(theirs))));
+    theirs.at(1, 1).light = 3;
+    ours.at(3, 3).backTile = 0x8001;
+    merges.add("conflicts", JoinInput(bytesOf(base), JoinInput(bytesOf(ours), bytesOf(theirs))));
+    const std::string inputs[3] = {"b", "o", "t"};
+    lists.add("conflicts", ConflictsJson(ConflictsFileFor(MergeCells(base, ours, theirs), "m.map", inputs)));
+    theirs.resize(3, 5);
+    merges.add("cut", JoinInput(bytesOf(base), JoinInput(bytesOf(ours), bytesOf(theirs))));
+    lists.add("cut", ConflictsJson(ConflictsFileFor(MergeCells(base, ours, theirs), "m.map", inputs)));
+    lists.add("version1", R"({"version":1,"base":"b","ours":"o","theirs":"t","size":[4,4],"conflicts":[
+{"kind":"conflict","x":1,"y":2,"layer":"objects","base":{"FrontObject":0},"ours":{"FrontObject":5},"theirs":{"FrontObject":6}}]})");
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: fuzz_seeds OUT SOURCE\n";
@@ -419,5 +454,6 @@ int main(int argc, char** argv) {
     packSeeds(out, assets, work);
     tmxExportSeeds(out, assets, work);
     tmxImportSeeds(out, assets, work);
+    mergeSeeds(out, work);
     return 0;
 }

@@ -16,7 +16,7 @@ seconds="${1:-60}"
 jobs="${FUZZ_JOBS:-1}"
 build="$root/build-fuzz"
 targets=(${FUZZ_TARGETS:-map_file orb_library tgl_library set_file segment_project tile_flags clipboard_bytes edit_script
-          map_check recovery_copy pack_index tmx_export tmx_import})
+          map_check recovery_copy pack_index tmx_export tmx_import merge conflicts_file})
 
 "$root/scripts/deps.sh" fuzz
 
@@ -36,7 +36,7 @@ mkdir -p "$build/crashes"
 max_len() {
     case "$1" in
         segment_project|map_check) echo 20000 ;;
-        orb_library|map_file|recovery_copy|tmx_export|tmx_import) echo 8192 ;;
+        orb_library|map_file|recovery_copy|tmx_export|tmx_import|merge|conflicts_file) echo 8192 ;;
         *) echo 4096 ;;
     esac
 }

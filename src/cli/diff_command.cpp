@@ -5,10 +5,11 @@
 #include "core/images/library_set.h"
 #include "core/map/file_io.h"
 #include "core/merge/file_cells_source.h"
-#include "core/merge/json_value.h"
 #include "core/merge/map_diff.h"
 #include "core/merge/project_folders.h"
 #include "render/diff_picture.h"
+
+#include <nlohmann/json.hpp>
 
 #include <iostream>
 #include <optional>
@@ -79,7 +80,10 @@ bool diffProjectFile(const std::string& folderA, const std::string& folderB, con
     if (bytesA == bytesB) return true;
     differ = true;
     const char* only = !bytesA ? "b" : !bytesB ? "a" : nullptr;
-    std::string entry = "{\"name\":" + JsonString(name) + (only ? std::string(",\"onlyIn\":\"") + only + "\"" : "");
+    nlohmann::ordered_json head = {{"name", name}};
+    if (only) head["onlyIn"] = only;
+    std::string entry = head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    entry.pop_back(); // the closing brace: the diff may follow
     if (IsProjectFileName(name)) {
         if (!json) std::cout << name << ": " << (only ? std::string("only in ") + (*only == 'a' ? "A" : "B") : "the project file differs") << "\n";
         jsonOut += (jsonOut.empty() ? "" : ",\n") + entry + "}";

@@ -2,90 +2,119 @@
 
 #include "cli_args.h"
 
+#include "core/map/file_io.h"
 #include "core/merge/conflicts_file.h"
 #include "core/merge/folder_merge.h"
 #include "core/merge/project_folders.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace mapedit::cli {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr char kUsage[] =
     "usage: mapedit-cli merge BASE OURS THEIRS -o OUT [--name NAME]\n"
-    "       mapedit-cli merge BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR\n";
+    "       mapedit-cli merge BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR\n"
+    "       mapedit-cli merge BASE.mp OURS.mp THEIRS.mp -o OUT.mp\n";
 
 void listOutcome(const MergeOutcome& outcome, const std::string& prefix) {
-    for (const MergeConflict& c : outcome.conflicts) std::cout << prefix << "conflict " << ConflictLine(c) << "\n";
+    for (const MergeConflict& c : outcome.conflicts)
+        std::cout << prefix << ConflictKindName(c.kind) << " " << ConflictLine(c) << "\n";
     for (const MergeConflict& c : outcome.near) std::cout << prefix << "near " << ConflictLine(c) << "\n";
-    if (outcome.droppedCells > 0)
-        std::cerr << prefix << "warning: " << outcome.droppedCells << " changed cells lie outside the merged size "
-                  << outcome.merged.width << " x " << outcome.merged.height << " and are left out\n";
 }
 
-std::string counts(size_t conflicts, size_t near) {
-    return std::to_string(conflicts) + (conflicts == 1 ? " conflict, " : " conflicts, ") + std::to_string(near) +
-           (near == 1 ? " near warning" : " near warnings");
+std::string counts(size_t conflicts, size_t cut, size_t near) {
+    std::string text = std::to_string(conflicts) + (conflicts == 1 ? " conflict, " : " conflicts, ") +
+                       std::to_string(near) + (near == 1 ? " near warning" : " near warnings");
+    if (cut > 0) text += ", " + std::to_string(cut) + (cut == 1 ? " cut cell" : " cut cells");
+    return text;
 }
 
-bool readInput(const std::string& path, CellFileKind kind, FileCells& cells) {
+void warnCut(size_t cut, const std::string& where) {
+    if (cut == 0) return;
+    std::cerr << "merge: " << cut << " changed cells and layers of " << where
+              << " lie outside the merged size; they are listed as cut and the merge stops: keep them by taking "
+                 "the larger size back (Resolve Conflicts… in the editor) or let them go\n";
+}
+
+int refuse(const std::string& reason, const std::string& out = {}) {
+    std::cerr << "merge: " << reason << "\n";
+    if (!out.empty())
+        if (const std::string settled = SettleOldConflictsFile(out); !settled.empty())
+            std::cerr << "merge: " << settled << "\n";
+    return 2;
+}
+
+bool readInput(const std::string& path, CellFileKind kind, FileCells& cells, std::string& reason) {
     FileResult read = ReadFileCells(path, kind, cells);
     if (read && cells.missingBytes > 0)
         read = FileResult::failure(ShortFileWarning(path, cells) + "; a damaged file is not merged");
-    if (!read) std::cerr << "merge: " << read.reason << "\n";
+    reason = read.reason;
     return bool(read);
 }
 
-int mergeFiles(const std::vector<std::string>& in, const std::string& out, const std::string& name) {
+int mergeFiles(const std::vector<std::string>& in, const std::string& out, const ParsedArgs& args) {
+    const std::string name = args.value("--name", out);
     const CellFileKind kind = CellFileKindOf(name);
-    FileCells base, ours, theirs;
-    if (!readInput(in[0], kind, base) || !readInput(in[1], kind, ours) || !readInput(in[2], kind, theirs)) return 2;
-    const MergeOutcome outcome = MergeCells(base, ours, theirs);
-    if (!outcome.result) {
-        std::cerr << "merge: " << outcome.result.reason << "\n";
-        return 2;
-    }
-    if (FileResult written = WriteFileCells(out, outcome.merged); !written) {
-        std::cerr << "merge: " << written.reason << "\n";
-        return 2;
-    }
-    const std::string conflictsPath = ConflictsPathFor(name);
-    if (outcome.conflicts.empty() && outcome.near.empty()) {
-        if (std::remove(conflictsPath.c_str()) != 0 && errno != ENOENT)
-            std::cerr << "merge: cannot remove the old " << conflictsPath << "\n";
-    } else {
-        const ConflictsFile file{in[0], in[1], in[2], outcome.merged.width, outcome.merged.height,
-                                 outcome.conflicts, outcome.near};
-        if (FileResult written = WriteConflictsFile(conflictsPath, file); !written) {
-            std::cerr << "merge: " << written.reason << "\n";
-            return 2;
-        }
-    }
+    if (FileResult distinct = CheckOutputIsNoInput(out, {in[0], in[2]}); !distinct) return refuse(distinct.reason);
+    FileCells sides[3];
+    std::string reason;
+    for (int i = 0; i < 3; ++i)
+        if (!readInput(in[size_t(i)], kind, sides[i], reason)) return refuse(reason, name);
+    const MergeOutcome outcome = MergeCells(sides[0], sides[1], sides[2]);
+    if (!outcome.result) return refuse(outcome.result.reason, name);
+    // Under git's driver the inputs are temporary files: the list names the
+    // path git gave instead.
+    const std::string inputs[3] = {args.has("--name") ? name + " (base)" : in[0],
+                                   args.has("--name") ? name + " (ours)" : in[1],
+                                   args.has("--name") ? name + " (theirs)" : in[2]};
+    if (FileResult written = WriteMergeResult(out, ConflictsPathFor(name), outcome, name, inputs); !written)
+        return refuse(written.reason);
     listOutcome(outcome, "");
-    std::cout << name << ": " << counts(outcome.conflicts.size(), outcome.near.size()) << "\n";
-    return outcome.conflicts.empty() ? 0 : 1;
+    warnCut(outcome.cutCount(), name);
+    const size_t cut = outcome.cutCount();
+    std::cout << name << ": " << counts(outcome.conflicts.size() - cut, cut, outcome.near.size()) << "\n";
+    return outcome.clean() ? 0 : 1;
+}
+
+// With project files given, `-o X.mp` names the merged project file: its
+// folder receives the segments, and X.mp must be the project file the merge
+// writes there.
+FileResult checkProjectOutput(const FolderMerge& merge, const std::string& out) {
+    if (!IsProjectFileName(out)) return FileResult::success();
+    std::error_code ec;
+    if (fs::is_directory(out, ec))
+        return FileResult::failure(out + " is a folder; give the merged project's file or a folder without .mp");
+    const std::string want = fs::path(out).filename().string();
+    std::string merged;
+    for (const FolderEntry& e : merge.entries)
+        if (IsProjectFileName(e.name) && e.take != FolderEntry::Take::Absent) merged = e.name;
+    if (merged != want)
+        return FileResult::failure(out + " cannot be the merged project file: " +
+                                   (merged.empty() ? std::string("the merged project has none")
+                                                   : "the merged project's file is " + merged));
+    return FileResult::success();
 }
 
 int mergeFolders(const std::vector<std::string>& in, const std::string& out) {
     std::string folders[3];
     for (int i = 0; i < 3; ++i) folders[i] = ProjectFolderOf(in[size_t(i)]);
+    const std::string outFolder = IsProjectFileName(out) ? ProjectFolderOf(out) : out;
+    if (FileResult distinct = CheckOutputIsNoInput(outFolder, {folders[0], folders[2]}); !distinct)
+        return refuse(distinct.reason);
     const FolderMerge merge = MergeFolders(folders[0], folders[1], folders[2]);
-    if (!merge.result) {
-        std::cerr << "merge: " << merge.result.reason << "\n";
-        return 2;
-    }
-    if (FileResult written = WriteFolderMerge(merge, folders[0], folders[1], folders[2], out); !written) {
-        std::cerr << "merge: " << written.reason << "\n";
-        return 2;
-    }
-    size_t near = 0;
+    if (!merge.result) return refuse(merge.result.reason);
+    if (FileResult fits = checkProjectOutput(merge, out); !fits) return refuse(fits.reason);
+    if (FileResult written = WriteFolderMerge(merge, folders[0], folders[1], folders[2], outFolder); !written)
+        return refuse(written.reason);
     for (const FolderEntry& e : merge.entries) {
         listOutcome(e.outcome, e.name + ": ");
-        near += e.outcome.near.size();
+        warnCut(e.outcome.cutCount(), e.name);
     }
-    std::cout << out << ": " << counts(merge.conflicts(), near) << "\n";
+    std::cout << out << ": " << counts(merge.conflicts() - merge.cut(), merge.cut(), merge.near()) << "\n";
     return merge.conflicts() == 0 ? 0 : 1;
 }
 
@@ -112,7 +141,7 @@ int RunMerge(const std::vector<std::string>& arguments) {
         std::cerr << "merge: give three files or three segment projects\n" << kUsage;
         return 2;
     }
-    return mergeFiles(in, out, args.value("--name", out));
+    return mergeFiles(in, out, args);
 }
 
 } // namespace mapedit::cli

@@ -98,6 +98,50 @@ case "$ERR" in *"Both sides changed the map's size differently (base 20 x 12, ou
 cli merge wide.map base.map theirs.map -o other-base.map
 expect_eq "base of another size: exit" 0 "$STATUS"
 
+# A size change that cuts off the other side's change stops the merge.
+run_script 'new 8 12
+saveas narrow.map'
+cli merge base.map narrow.map theirs.map -o cut.map
+expect_eq "cut: exit" 1 "$STATUS"
+expect_eq "cut: listed" "cut 10,8 lights cut off by the merged size (theirs changed it): base Light=0; ours Light=0; theirs Light=1
+cut.map: 0 conflicts, 0 near warnings, 1 cut cell" "$OUT"
+case "$ERR" in *"lie outside the merged size; they are listed as cut"*) ;; *) fail "cut: $ERR" ;; esac
+grep -q '"kind":"cut","side":"theirs","x":10,"y":8,"layer":"lights"' "$WORK/cut.map.conflicts.json" ||
+    fail "cut: not in the conflicts file"
+grep -q '"sizes":{"base":\[20,12\],"ours":\[8,12\],"theirs":\[20,12\]}' "$WORK/cut.map.conflicts.json" ||
+    fail "cut: sizes not in the conflicts file"
+# A refused merge keeps a list that still belongs to OUT, and removes one
+# that no longer does.
+cli merge base.map wide.map tall.map -o cut.map
+expect_eq "refused, list kept: exit" 2 "$STATUS"
+case "$ERR" in *"kept cut.map.conflicts.json: it still belongs to cut.map"*) ;; *) fail "refused, kept: $ERR" ;; esac
+cp "$WORK/ours.map" "$WORK/cut.map"
+cli merge base.map wide.map tall.map -o cut.map
+case "$ERR" in *"removed the old cut.map.conflicts.json"*) ;; *) fail "refused, removed: $ERR" ;; esac
+[ -e "$WORK/cut.map.conflicts.json" ] && fail "a refused merge left a list for other bytes"
+
+# OUT may be OURS (git's driver writes %A) but never BASE or THEIRS, also
+# through a link.
+cp "$WORK/base.map" "$WORK/base-copy.map"; cp "$WORK/theirs.map" "$WORK/theirs-copy.map"
+ln -sf base-copy.map "$WORK/base-link.map"
+for out in base-copy.map theirs-copy.map base-link.map; do
+    cli merge base-copy.map ours.map theirs-copy.map -o "$out"
+    expect_eq "OUT is an input ($out): exit" 2 "$STATUS"
+    case "$ERR" in *"the output is the same file as the input"*) ;; *) fail "OUT is an input ($out): $ERR" ;; esac
+done
+cmp -s "$WORK/base.map" "$WORK/base-copy.map" || fail "merge wrote over BASE"
+cmp -s "$WORK/theirs.map" "$WORK/theirs-copy.map" || fail "merge wrote over THEIRS"
+cp "$WORK/ours.map" "$WORK/ours-copy.map"
+cli merge base.map ours-copy.map theirs.map -o ours-copy.map
+expect_eq "OUT is OURS" 0 "$STATUS"
+
+# Under git's driver the list names the path git gave, not its temporary files.
+cp "$WORK/ours.map" "$WORK/.merge_file_a"
+cli merge base.map .merge_file_a other.map -o .merge_file_a --name real.map
+expect_eq "--name: exit" 1 "$STATUS"
+grep -q '"map":"real.map","fingerprint":"xxh3:[0-9a-f]*","base":"real.map (base)","ours":"real.map (ours)","theirs":"real.map (theirs)"' \
+    "$WORK/real.map.conflicts.json" || fail "--name: $(head -c 300 "$WORK/real.map.conflicts.json")"
+
 # --- hostile inputs ------------------------------------------------------------
 head -c 1000 "$WORK/ours.map" > "$WORK/short.map"
 cli merge base.map short.map theirs.map -o bad.map
@@ -153,6 +197,18 @@ expect_eq "project merge: exit" 0 "$STATUS"
 cmp -s "$WORK/pm/S100100.sem" "$WORK/po/S100100.sem" || fail "project merge: ours' segment"
 cmp -s "$WORK/pm/S100101.sem" "$WORK/pt/S100101.sem" || fail "project merge: theirs' segment"
 cmp -s "$WORK/pm/p.mp" "$WORK/pb/p.mp" || fail "project merge: project file"
+# -o X.mp names the merged project file; its folder receives the segments.
+cli merge pb/p.mp po/p.mp pt/p.mp -o pmp/p.mp
+expect_eq "project merge -o X.mp: exit" 0 "$STATUS"
+[ -f "$WORK/pmp/p.mp" ] && [ -f "$WORK/pmp/S100101.sem" ] || fail "project merge -o X.mp: $(ls -R "$WORK/pmp" 2>&1)"
+cli merge pb/p.mp po/p.mp pt/p.mp -o pmq/q.mp
+expect_eq "project merge -o another name: exit" 2 "$STATUS"
+case "$ERR" in *"pmq/q.mp cannot be the merged project file: the merged project's file is p.mp"*) ;; *) fail "-o q.mp: $ERR" ;; esac
+mkdir -p "$WORK/dir.mp"
+cli merge pb po pt -o dir.mp
+expect_eq "project merge -o a folder named .mp: exit" 2 "$STATUS"
+cli merge pb po pt -o pb
+expect_eq "project merge into BASE: exit" 2 "$STATUS"
 # Both sides changed one segment's cell differently: a conflict beside it.
 run_script "seg-open $WORK/pt/p.mp
 seg-edit

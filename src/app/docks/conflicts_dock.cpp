@@ -60,12 +60,24 @@ ConflictsDock::ConflictsDock(EditorSession& session, MapView& view, QWidget* par
         connect(regionButtons_[i], &QPushButton::clicked, this, [this, i] { take(kSides[i], false); });
         connect(allButtons_[i], &QPushButton::clicked, this, [this, i] { take(kSides[i], true); });
     }
+    buttons->addWidget(new QLabel(tr("Cut off:"), this), 2, 0);
+    keepButton_ = new QPushButton(tr("Keep"), this);
+    keepButton_->setToolTip(tr("Keep these changes: the map grows back to the size of the side that made them"));
+    letGoButton_ = new QPushButton(tr("Let go"), this);
+    letGoButton_->setToolTip(tr("Let these changes go with the part of the map the merged size leaves out"));
+    buttons->addWidget(keepButton_, 2, 1);
+    buttons->addWidget(letGoButton_, 2, 2);
+    connect(keepButton_, &QPushButton::clicked, this, [this] { takeCut(true); });
+    connect(letGoButton_, &QPushButton::clicked, this, [this] { takeCut(false); });
+    discardButton_ = new QPushButton(tr("Discard the List"), this);
+    connect(discardButton_, &QPushButton::clicked, this, [this] { session_.conflicts().discardStale(); });
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(list_, 1);
     column->addWidget(summary_);
     column->addLayout(buttons);
+    column->addWidget(discardButton_);
     setWidget(body);
     outlines_ = new ConflictOutlines(session_, view_);
     connect(list_, &QTreeWidget::itemClicked, this, &ConflictsDock::rowClicked);
@@ -93,13 +105,20 @@ void ConflictsDock::refresh() {
     };
     for (size_t r = 0; r < set.regions().size(); ++r) {
         if (!set.regionOpen(r)) continue;
-        QTreeWidgetItem* item = add(set.regions()[r], layersOf(set.regions()[r], set.file().conflicts), tr("conflict"), int(r));
+        const QString kind = set.regionKind(r) == ConflictKind::Cut
+                                 ? (set.cutSide(r) == MergeSide::Ours ? tr("cut off (ours)") : tr("cut off (theirs)"))
+                                 : tr("conflict");
+        QTreeWidgetItem* item = add(set.regions()[r], layersOf(set.regions()[r], set.file().conflicts), kind, int(r));
         if (int(r) == selected) list_->setCurrentItem(item);
     }
     for (const CellGroup& g : set.nearRegions()) add(g, layersOf(g, set.file().near), tr("near"), -1);
     list_->viewport()->update();
     const size_t open = set.openRegionCount();
-    if (!session_.conflicts().active())
+    discardButton_->setVisible(session_.conflicts().stale());
+    if (session_.conflicts().stale())
+        summary_->setText(tr("The conflicts list beside this map is out of date: the map has changed since the "
+                             "list was written, so its old values are not used."));
+    else if (!session_.conflicts().active())
         summary_->setText(tr("No conflicts file is open."));
     else if (open == 0)
         summary_->setText(tr("No conflicts left; saving the map removes its conflicts file."));
@@ -107,21 +126,38 @@ void ConflictsDock::refresh() {
         summary_->setText(tr("%n region(s) with conflicts left", "", int(open)));
     updateButtons();
     outlines_->refresh();
-    if (session_.conflicts().active() && !wasActive_) {
+    const bool showing = session_.conflicts().active() || session_.conflicts().stale();
+    if (showing && !wasActive_) {
         show();
         raise();
     }
-    wasActive_ = session_.conflicts().active();
+    wasActive_ = showing;
+}
+
+int ConflictsDock::chosenRegion() const {
+    const QTreeWidgetItem* item = list_->currentItem();
+    return item ? item->data(0, kRegionRole).toInt() : -1;
 }
 
 void ConflictsDock::updateButtons() {
-    const QTreeWidgetItem* item = list_->currentItem();
-    const bool region = item && item->data(0, kRegionRole).toInt() >= 0;
+    const int region = chosenRegion();
+    const bool cut = region >= 0 && session_.conflicts().set().regionKind(size_t(region)) == ConflictKind::Cut;
     const bool any = session_.conflicts().set().openCount() > 0;
     for (int i = 0; i < 3; ++i) {
-        regionButtons_[i]->setEnabled(region);
+        regionButtons_[i]->setEnabled(region >= 0 && !cut);
         allButtons_[i]->setEnabled(any);
     }
+    keepButton_->setEnabled(cut);
+    letGoButton_->setEnabled(cut);
+}
+
+void ConflictsDock::takeCut(bool keep) {
+    const int region = chosenRegion();
+    const ConflictSet& set = session_.conflicts().set();
+    if (region < 0 || set.regionKind(size_t(region)) != ConflictKind::Cut) return;
+    const MergeSide changer = set.cutSide(size_t(region));
+    const MergeSide other = changer == MergeSide::Ours ? MergeSide::Theirs : MergeSide::Ours;
+    session_.conflicts().take(size_t(region), keep ? changer : other);
 }
 
 void ConflictsDock::rowClicked(QTreeWidgetItem* item) {
@@ -146,7 +182,7 @@ void ConflictsDock::resolveConflicts() {
     if (!conflicts.active() && !map.empty() && !session_.doc().segmentEditing) {
         if (FileResult loaded = conflicts.loadBeside(map); !loaded) session_.host().showWarning(loaded.reason);
     }
-    if (!conflicts.active()) {
+    if (!conflicts.active() && !conflicts.stale()) {
         session_.host().showMessage(tr("There is no conflicts file beside this map.").toStdString());
         return;
     }

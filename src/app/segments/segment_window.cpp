@@ -143,6 +143,13 @@ void SegmentWindow::openClicked() {
     refresh();
 }
 
+void SegmentWindow::openProject(const QString& path) {
+    project_.openProjectFile(path.toStdString()); // a file it cannot read is reported
+    refresh();
+    show();
+    raise();
+}
+
 void SegmentWindow::saveClicked() {
     project_.btnSaveClick(); // a file it cannot write is reported
     refresh();

@@ -29,6 +29,8 @@ public:
 
     void newClicked();
     void openClicked();
+    // Opens a project file already chosen and shows the window, as Open would.
+    void openProject(const QString& path);
     void saveClicked();
     void editClicked();
     void saveSegmentsClicked();

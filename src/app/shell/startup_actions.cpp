@@ -14,8 +14,13 @@ void RunStartupActions(EditorApp& editor, CrashRecovery* recovery, const QString
     editor.restorePaletteState();
     if (restored || mapFile.isEmpty()) return;
     // Handed on as the open dialog would: an absolute path. It joins the
-    // recent files as any map opened does.
-    editor.mainWindow().openFile(QFileInfo(mapFile).absoluteFilePath());
+    // recent files as any map opened does. A segment project is no map: it
+    // opens in the Segments window, as that window's Open would.
+    const QFileInfo file(mapFile);
+    if (file.suffix().compare("mp", Qt::CaseInsensitive) == 0 && !file.isDir())
+        editor.windows().segmentWindow->openProject(file.absoluteFilePath());
+    else
+        editor.mainWindow().openFile(file.absoluteFilePath());
 }
 
 } // namespace mapedit

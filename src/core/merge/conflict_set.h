@@ -1,10 +1,17 @@
 #pragma once
 // The conflicts of a merged map while they are being resolved: the
-// conflicting cells grouped into regions of neighbouring cells (fixed when
-// the file is loaded, so a region keeps its place in a list), and for each
-// conflict whether it is still open or which side was taken. Taking a side
-// writes that side's layer into the grid's cells; the undo and the History
-// are the editing session's (core/session/conflict_resolution).
+// conflicting cells grouped into regions, each one connected patch of
+// touching cells (a big tile's 2 x 2 block counts as joined, since a big
+// tile is stored in its top-left cell only), fixed when the file is loaded so
+// a region keeps its place in a list; and for each conflict whether it is
+// still open or which side was taken. Taking a side writes that side's layer
+// into the grid's cells; the undo and the History are the editing session's
+// (core/session/conflict_resolution).
+//
+// Cut cells (a side's change outside the merged size) have regions of their
+// own after the conflicts' regions. Taking the side that changed them keeps
+// them: its layer is written and the map is to grow back to that side's size
+// (Taken::width/height); taking the other side lets them go.
 
 #include "core/map/map_grid.h"
 #include "core/merge/cell_groups.h"
@@ -31,6 +38,9 @@ public:
     const std::vector<CellGroup>& regions() const { return regions_; }
     const std::vector<CellGroup>& nearRegions() const { return nearRegions_; }
     bool regionOpen(size_t region) const;
+    ConflictKind regionKind(size_t region) const; // Conflict or Cut
+    // The side whose change a cut region holds.
+    MergeSide cutSide(size_t region) const;
     size_t openRegionCount() const;
     size_t openCount() const;
 
@@ -41,6 +51,7 @@ public:
     struct Taken {
         size_t count = 0; // conflicts resolved
         int left = 0, top = 0, right = -1, bottom = -1; // their cells' box (inclusive)
+        int width = 0, height = 0; // the size kept cut cells need, 0 when none were kept
         bool empty() const { return count == 0; }
     };
     // Takes `side` for the open conflicts of `region` (every region with

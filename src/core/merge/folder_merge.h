@@ -7,6 +7,11 @@
 // changed differently on both sides refuses the whole merge. Nothing is
 // written until every file has been merged, so a refused merge writes
 // nothing.
+//
+// The project is one map to its designers, so near warnings are looked for
+// across segment borders as well (segments are placed by their names), and a
+// segment that a side changed but the merged project's size leaves out is
+// listed cell by cell as cut, never dropped.
 
 #include "core/map/file_result.h"
 #include "core/merge/three_way_merge.h"
@@ -21,21 +26,25 @@ struct FolderEntry {
     std::string name;
     Take take = Take::Whole;
     std::string bytes;    // Take::Whole: the file's bytes
-    MergeOutcome outcome; // Take::Cells
+    // Take::Cells: the merged cells. For every segment: its conflicts, cut
+    // cells and near warnings, in the segment's own cells.
+    MergeOutcome outcome;
 };
 
 struct FolderMerge {
     FileResult result = FileResult::success(); // the reason names the file
     std::vector<FolderEntry> entries;
-    size_t conflicts() const;
+    size_t conflicts() const; // conflicts and cut cells: the merge stops
+    size_t cut() const;
+    size_t near() const;
 };
 
 FolderMerge MergeFolders(const std::string& base, const std::string& ours, const std::string& theirs);
 
 // Writes every entry into `out` (made when missing): files taken whole or
 // merged are replaced (an unchanged one is left alone), files taken as absent
-// are removed, and beside each merged segment its conflicts file is written
-// (or an old one removed when it has none).
+// are removed, and beside each segment its conflicts file is written (or an
+// old one removed when it has none).
 FileResult WriteFolderMerge(const FolderMerge& merge, const std::string& base, const std::string& ours,
                             const std::string& theirs, const std::string& out);
 

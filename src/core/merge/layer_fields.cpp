@@ -1,5 +1,7 @@
 #include "core/merge/layer_fields.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -89,16 +91,21 @@ std::string FieldsText(const MapCell& cell, const std::vector<LayerField>& field
     return out;
 }
 
-std::string FieldsJson(const MapCell& cell, const std::vector<LayerField>& fields) {
-    std::string out = "{";
+nlohmann::ordered_json FieldsJson(const MapCell& cell, const std::vector<LayerField>& fields) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const LayerField& f : fields) out[f.name] = FieldValue(cell, f);
+    return out;
+}
+
+bool FieldsFromJson(const nlohmann::ordered_json& object, const std::vector<LayerField>& fields, MapCell& cell) {
+    if (!object.is_object()) return false;
     for (const LayerField& f : fields) {
-        if (out.size() > 1) out += ',';
-        out += '"';
-        out += f.name;
-        out += "\":";
-        out += std::to_string(FieldValue(cell, f));
+        const auto it = object.find(f.name);
+        if (it == object.end()) continue;
+        if (!it->is_number_unsigned() || it->get<uint64_t>() > (f.mask >> f.shift)) return false;
+        SetFieldValue(cell, f, uint32_t(it->get<uint64_t>()));
     }
-    return out + "}";
+    return true;
 }
 
 uint8_t ChangedLayers(const MapCell& a, const MapCell& b) {

@@ -9,6 +9,8 @@
 #include "core/map/map_cell.h"
 #include "core/regions/region_layers.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,8 +36,11 @@ void SetFieldValue(MapCell& cell, const LayerField& field, uint32_t value);
 
 // "FrontObject=5 AniFrame=0 AniTick=0 ObjectLibrary=2"
 std::string FieldsText(const MapCell& cell, const std::vector<LayerField>& fields);
-// {"FrontObject":5,"AniFrame":0,...}
-std::string FieldsJson(const MapCell& cell, const std::vector<LayerField>& fields);
+// {"FrontObject":5,"AniFrame":0,...}, in dump order.
+nlohmann::ordered_json FieldsJson(const MapCell& cell, const std::vector<LayerField>& fields);
+// The fields a JSON object gives into `cell` (the others stay as they are);
+// false when it is no object or a value is no whole number within its field.
+bool FieldsFromJson(const nlohmann::ordered_json& object, const std::vector<LayerField>& fields, MapCell& cell);
 
 // The layers in which two cells differ, as a bit per RegionLayer.
 uint8_t ChangedLayers(const MapCell& a, const MapCell& b);

@@ -3,6 +3,8 @@
 #include "core/merge/cell_groups.h"
 #include "core/merge/layer_fields.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstring>
 
@@ -70,21 +72,26 @@ std::string DiffText(const MapDiff& diff, const std::string& prefix) {
 }
 
 std::string DiffJson(const MapDiff& diff) {
-    std::string out = "{\"sizeA\":[" + std::to_string(diff.widthA) + "," + std::to_string(diff.heightA) +
-                      "],\"sizeB\":[" + std::to_string(diff.widthB) + "," + std::to_string(diff.heightB) +
-                      "],\"cells\":[";
+    using Json = nlohmann::ordered_json;
+    Json head = Json::object();
+    head["sizeA"] = Json::array({diff.widthA, diff.heightA});
+    head["sizeB"] = Json::array({diff.widthB, diff.heightB});
+    std::string out = head.dump();
+    out.pop_back(); // the closing brace: the cells follow one a line
+    out += ",\"cells\":[";
     bool first = true;
     for (const CellChange& c : diff.changes) {
+        Json cell = Json::object();
+        cell["x"] = c.x;
+        cell["y"] = c.y;
+        cell["layers"] = Json::array();
+        for (RegionLayer l : kAllLayers)
+            if (HasLayer(c.layers, l)) cell["layers"].push_back(LayerName(l));
+        cell["old"] = FieldsJson(c.before, AllCellFields());
+        cell["new"] = FieldsJson(c.after, AllCellFields());
         out += first ? "\n" : ",\n";
         first = false;
-        out += "{\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y) + ",\"layers\":[";
-        bool firstLayer = true;
-        for (RegionLayer l : kAllLayers)
-            if (HasLayer(c.layers, l)) {
-                out += std::string(firstLayer ? "" : ",") + "\"" + LayerName(l) + "\"";
-                firstLayer = false;
-            }
-        out += "],\"old\":" + FieldsJson(c.before, AllCellFields()) + ",\"new\":" + FieldsJson(c.after, AllCellFields()) + "}";
+        out += cell.dump();
     }
     return out + "]}";
 }

@@ -1,6 +1,7 @@
 #include "core/merge/three_way_merge.h"
 
 #include "core/merge/layer_fields.h"
+#include "core/merge/near_changes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,8 +33,6 @@ bool layerDiffers(const MapCell& a, const MapCell& b, const CellBits& fields) {
     return !((CellBits::of(a) & fields) == (CellBits::of(b) & fields));
 }
 
-constexpr uint8_t kSeamLayers = (1u << int(RegionLayer::Background)) | (1u << int(RegionLayer::Middle));
-
 class Merger {
 public:
     Merger(const FileCells& base, const FileCells& ours, const FileCells& theirs, MergeOutcome& out)
@@ -45,24 +44,28 @@ public:
         out_.merged.width = width;
         out_.merged.height = height;
         out_.merged.cells.assign(size_t(width) * size_t(height), MapCell{});
-        oursSeam_.assign(size_t(width) * size_t(height), 0);
-        theirsSeam_.assign(size_t(width) * size_t(height), 0);
+        out_.sizes[0] = {base_.width, base_.height};
+        out_.sizes[1] = {ours_.width, ours_.height};
+        out_.sizes[2] = {theirs_.width, theirs_.height};
         const int reachW = std::max({base_.width, ours_.width, theirs_.width});
         const int reachH = std::max({base_.height, ours_.height, theirs_.height});
+        std::vector<MergeConflict> cut;
         for (int x = 0; x < reachW; ++x)
-            for (int y = 0; y < reachH; ++y) cell(x, y, x < width && y < height);
-        findNear(width, height);
+            for (int y = 0; y < reachH; ++y) {
+                if (x < width && y < height)
+                    cell(x, y);
+                else
+                    cutCell(x, y, cut);
+            }
+        std::vector<NearTile> tiles{SeamTile(base_, ours_, theirs_, width, height, out_.conflicts)};
+        FindNear(tiles, std::max(width, 1), std::max(height, 1));
+        out_.near = std::move(tiles.front().near);
+        out_.conflicts.insert(out_.conflicts.end(), cut.begin(), cut.end());
     }
 
 private:
-    void cell(int x, int y, bool kept) {
+    void cell(int x, int y) {
         const MapCell b = base_.cellOrEmpty(x, y), o = ours_.cellOrEmpty(x, y), t = theirs_.cellOrEmpty(x, y);
-        if (!kept) {
-            // A change of a side that still holds the cell is lost with it.
-            if ((ours_.contains(x, y) && !same(o, b)) || (theirs_.contains(x, y) && !same(t, b)))
-                ++out_.droppedCells;
-            return;
-        }
         MapCell& result = out_.merged.at(x, y);
         if (same(o, t) || same(t, b)) {
             result = o;
@@ -71,9 +74,21 @@ private:
         } else {
             result = byLayer(x, y, b, o, t);
         }
-        const size_t i = size_t(x) * size_t(out_.merged.height) + size_t(y);
-        oursSeam_[i] = ChangedLayers(b, o) & kSeamLayers;
-        theirsSeam_[i] = ChangedLayers(b, t) & kSeamLayers;
+    }
+
+    // A cell outside the merged size that a side still holding it changed:
+    // every layer the side changed or holds, so keeping it brings the whole
+    // cell of that side back.
+    void cutCell(int x, int y, std::vector<MergeConflict>& cut) {
+        const MapCell b = base_.cellOrEmpty(x, y), o = ours_.cellOrEmpty(x, y), t = theirs_.cellOrEmpty(x, y);
+        for (const MergeSide side : {MergeSide::Ours, MergeSide::Theirs}) {
+            const FileCells& cells = side == MergeSide::Ours ? ours_ : theirs_;
+            const MapCell& changed = side == MergeSide::Ours ? o : t;
+            if (!cells.contains(x, y) || same(changed, b)) continue;
+            const uint8_t layers = ChangedLayers(b, changed) | ChangedLayers(MapCell{}, changed);
+            for (RegionLayer layer : kAllLayers)
+                if (HasLayer(layers, layer)) cut.push_back({ConflictKind::Cut, x, y, layer, side, b, o, t});
+        }
     }
 
     MapCell byLayer(int x, int y, const MapCell& b, const MapCell& o, const MapCell& t) {
@@ -88,34 +103,10 @@ private:
         return MergeBits(o, t, takeTheirs);
     }
 
-    void findNear(int width, int height) {
-        for (int x = 0; x < width; ++x)
-            for (int y = 0; y < height; ++y) {
-                const size_t i = size_t(x) * size_t(height) + size_t(y);
-                nearOf(x, y, oursSeam_[i], theirsSeam_, MergeSide::Ours, width, height);
-                nearOf(x, y, theirsSeam_[i], oursSeam_, MergeSide::Theirs, width, height);
-            }
-    }
-
-    void nearOf(int x, int y, uint8_t layers, const std::vector<uint8_t>& other, MergeSide side, int width, int height) {
-        if (!layers || !otherChangedNear(x, y, other, width, height)) return;
-        const MapCell b = base_.cellOrEmpty(x, y), o = ours_.cellOrEmpty(x, y), t = theirs_.cellOrEmpty(x, y);
-        for (RegionLayer layer : {RegionLayer::Background, RegionLayer::Middle})
-            if (HasLayer(layers, layer)) out_.near.push_back({ConflictKind::Near, x, y, layer, side, b, o, t});
-    }
-
-    static bool otherChangedNear(int x, int y, const std::vector<uint8_t>& other, int width, int height) {
-        for (int nx = std::max(0, x - kNearDistance); nx <= std::min(width - 1, x + kNearDistance); ++nx)
-            for (int ny = std::max(0, y - kNearDistance); ny <= std::min(height - 1, y + kNearDistance); ++ny)
-                if ((nx != x || ny != y) && other[size_t(nx) * size_t(height) + size_t(ny)]) return true;
-        return false;
-    }
-
     const FileCells& base_;
     const FileCells& ours_;
     const FileCells& theirs_;
     MergeOutcome& out_;
-    std::vector<uint8_t> oursSeam_, theirsSeam_; // background/middle changes per cell
 };
 
 } // namespace
@@ -127,6 +118,20 @@ const char* MergeSideName(MergeSide side) {
     case MergeSide::Theirs: return "theirs";
     }
     return "";
+}
+
+const char* ConflictKindName(ConflictKind kind) {
+    switch (kind) {
+    case ConflictKind::Conflict: return "conflict";
+    case ConflictKind::Near: return "near";
+    case ConflictKind::Cut: return "cut";
+    }
+    return "";
+}
+
+size_t MergeOutcome::cutCount() const {
+    return size_t(std::count_if(conflicts.begin(), conflicts.end(),
+                                [](const MergeConflict& c) { return c.kind == ConflictKind::Cut; }));
 }
 
 MergeOutcome MergeCells(const FileCells& base, const FileCells& ours, const FileCells& theirs) {
@@ -142,6 +147,8 @@ std::string ConflictLine(const MergeConflict& c) {
     const std::vector<LayerField>& fields = FieldsOf(c.layer);
     std::string out = std::to_string(c.x) + "," + std::to_string(c.y) + " " + LayerName(c.layer);
     if (c.kind == ConflictKind::Near) out += std::string(" near a change of the other side (") + MergeSideName(c.side) + ")";
+    if (c.kind == ConflictKind::Cut)
+        out += std::string(" cut off by the merged size (") + MergeSideName(c.side) + " changed it)";
     return out + ": base " + FieldsText(c.base, fields) + "; ours " + FieldsText(c.ours, fields) + "; theirs " +
            FieldsText(c.theirs, fields);
 }

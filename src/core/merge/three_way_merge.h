@@ -7,12 +7,12 @@
 //
 // Sizes merge the same way: a size changed on one side only is taken, the
 // same new size on both is taken, and two different new sizes refuse the
-// merge. Cells that THEIRS changed but the merged size leaves out are counted.
+// merge. A change that the merged size leaves out is never dropped silently:
+// each such cell is listed as cut (per layer, with the side's values), so the
+// merge stops like a conflict and the change can be kept by taking the larger
+// size back.
 //
-// Edges and corners are chosen from neighbours, so two clean edits side by
-// side can still leave a seam: cells where one side changed the background or
-// middle layer within two cells of a cell where the other side changed one of
-// them (not the same cell) are reported as near warnings.
+// Seams between nearby changes of the two sides are warned of (near_changes.h).
 
 #include "core/map/file_result.h"
 #include "core/merge/file_cells.h"
@@ -26,10 +26,13 @@ namespace mapedit {
 enum class MergeSide { Base, Ours, Theirs };
 const char* MergeSideName(MergeSide side); // "base", "ours", "theirs"
 
-enum class ConflictKind { Conflict, Near };
+enum class ConflictKind { Conflict, Near, Cut };
+const char* ConflictKindName(ConflictKind kind); // "conflict", "near", "cut"
 
 // One cell and layer: the three versions' cells (only the layer's bits
-// matter). For a near warning, `side` is the side that changed the cell.
+// matter). For a near warning, `side` is the side that changed the cell; for
+// a cut cell, the side whose change the merged size leaves out (its cell is
+// outside the merged size).
 struct MergeConflict {
     ConflictKind kind = ConflictKind::Conflict;
     int x = 0, y = 0;
@@ -41,18 +44,28 @@ struct MergeConflict {
 
 inline constexpr int kNearDistance = 2;
 
+struct CellsSize {
+    int width = 0, height = 0;
+    bool operator==(const CellsSize&) const = default;
+};
+
 struct MergeOutcome {
     FileResult result = FileResult::success(); // failure: sizes cannot be merged
     FileCells merged;
-    std::vector<MergeConflict> conflicts; // column by column, layers in table order
-    std::vector<MergeConflict> near;      // the same order
-    size_t droppedCells = 0;              // changed by a side, outside the merged size
+    // Conflicts, then cut cells; each column by column, layers in table order.
+    std::vector<MergeConflict> conflicts;
+    std::vector<MergeConflict> near; // column by column
+    CellsSize sizes[3];              // base, ours, theirs
+    size_t cutCount() const;
+    // Conflicts and cut cells stop a merge; near warnings do not.
+    bool clean() const { return conflicts.empty(); }
 };
 
 MergeOutcome MergeCells(const FileCells& base, const FileCells& ours, const FileCells& theirs);
 
 // "12,7 objects: base FrontObject=0 ...; ours ...; theirs ..." (conflicts),
-// "12,9 background near a change of the other side (ours): base ...; ours ...; theirs ...".
+// "12,9 background near a change of the other side (ours): base ...; ours ...; theirs ...",
+// "30,2 objects cut off by the merged size (theirs changed it): base ...; ours ...; theirs ...".
 std::string ConflictLine(const MergeConflict& c);
 
 } // namespace mapedit

@@ -42,11 +42,19 @@ FileResult ReadProjectFile(const std::string& path, ProjectFileFields& fields) {
     unsigned char bytes[kProjectFileSize] = {};
     size_t got = 0;
     if (!ReadUpTo(fd.get(), bytes, sizeof bytes, got)) return FileResult::failure(SystemReason("Cannot read", path));
+    fields = ParseProjectFile(std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+    return FileResult::success();
+}
+
+ProjectFileFields ParseProjectFile(const std::string& text) {
+    unsigned char bytes[kProjectFileSize] = {};
+    std::memcpy(bytes, text.data(), text.size() < kProjectFileSize ? text.size() : kProjectFileSize);
+    ProjectFileFields fields;
     const size_t len = bytes[0] > kProjectIdentMax ? kProjectIdentMax : bytes[0];
     fields.ident.assign(reinterpret_cast<const char*>(bytes + 1), len);
     fields.cols = le32(bytes + 16);
     fields.rows = le32(bytes + 20);
-    return FileResult::success();
+    return fields;
 }
 
 bool IsSafeSegmentIdent(const std::string& ident) {

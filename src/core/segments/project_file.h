@@ -28,6 +28,9 @@ struct ProjectFileFields {
 // identifier never reaches beyond its 16 bytes whatever its length byte says.
 FileResult ReadProjectFile(const std::string& path, ProjectFileFields& fields);
 
+// The fields of a project file's bytes, by the same rules as ReadProjectFile.
+ProjectFileFields ParseProjectFile(const std::string& bytes);
+
 // Writes the 24 bytes (the identifier cut to 15 bytes, never inside a UTF-8
 // character), replacing the file as a whole.
 FileResult WriteProjectFile(const std::string& path, const ProjectFileFields& fields);

@@ -2,9 +2,7 @@
 
 #include "core/session/editor_session.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
 
 namespace mapedit {
@@ -21,13 +19,18 @@ const char* takeName(MergeSide side) {
 
 } // namespace
 
-FileResult ConflictResolution::loadBeside(const std::string& mapPath) {
-    const std::string path = ConflictsPathFor(mapPath);
+void ConflictResolution::forget() {
     set_.clear();
     path_.clear();
+    stale_ = false;
     rows_.clear();
-    startState_.clear();
+    start_ = {};
     snapshotGeneration_ = uint64_t(-1);
+}
+
+FileResult ConflictResolution::loadBeside(const std::string& mapPath) {
+    const std::string path = ConflictsPathFor(mapPath);
+    forget();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !ec) {
         notify();
@@ -35,18 +38,40 @@ FileResult ConflictResolution::loadBeside(const std::string& mapPath) {
     }
     ConflictsFile file;
     FileResult read = ReadConflictsFile(path, file);
-    const MapDocument& doc = session_.doc();
-    if (read && (file.width != doc.width || file.height != doc.height))
-        read = FileResult::failure(path + " was written for a map of " + std::to_string(file.width) + " x " +
-                                   std::to_string(file.height) + ", not " + std::to_string(doc.width) + " x " +
-                                   std::to_string(doc.height) + "; it is not used");
-    if (read) {
+    if (read && !ConflictsMatchFile(file, mapPath)) {
+        // Old values on changed cells would undo someone's work: the list
+        // is shown as out of date, and nothing of it is applied.
+        path_ = path;
+        stale_ = true;
+    } else if (read) {
         set_.load(std::move(file));
         path_ = path;
-        startState_ = set_.state();
+        start_ = now();
     }
     notify();
     return read;
+}
+
+bool ConflictResolution::discardStale() {
+    if (!stale_) return false;
+    if (FileResult removed = StoreConflictsFile(path_, {}); !removed) {
+        session_.host().showError(removed.reason);
+        return false;
+    }
+    forget();
+    notify();
+    return true;
+}
+
+ConflictResolution::Step ConflictResolution::now() const {
+    const MapDocument& doc = session_.doc();
+    return {set_.state(), doc.width, doc.height};
+}
+
+void ConflictResolution::restore(const Step& step) {
+    set_.setState(step.state);
+    MapDocument& doc = session_.doc();
+    if (step.width != doc.width || step.height != doc.height) session_.applyMapSize(step.width, step.height);
 }
 
 bool ConflictResolution::take(size_t region, MergeSide side) {
@@ -57,6 +82,8 @@ bool ConflictResolution::take(size_t region, MergeSide side) {
     snapshotTaken();
     const ConflictSet::Taken taken = set_.take(region, side, doc.grid);
     doc.modified = true;
+    if (taken.width > doc.width || taken.height > doc.height)
+        session_.applyMapSize(std::max(doc.width, taken.width), std::max(doc.height, taken.height));
     session_.host().redrawCells(taken.left, taken.top, taken.right - taken.left, taken.bottom - taken.top);
     const bool one = region != ConflictSet::kAllRegions;
     session_.noteEdit(takeName(side), one ? set_.regions()[region].left : -1, one ? set_.regions()[region].top : -1,
@@ -72,15 +99,12 @@ void ConflictResolution::mapOpened(const std::string& path) {
 
 void ConflictResolution::mapLoaded() {
     if (set_.empty() && path_.empty()) return;
-    set_.clear();
-    path_.clear();
-    rows_.clear();
-    startState_.clear();
+    forget();
     notify();
 }
 
 void ConflictResolution::snapshotTaken() {
-    snapshotState_ = set_.state();
+    snapshot_ = now();
     snapshotGeneration_ = session_.doc().grid.undoGeneration();
 }
 
@@ -88,46 +112,53 @@ bool ConflictResolution::undone() {
     // Ctrl+Z returns to the state of the newest snapshot; only when that was
     // ours do the resolutions go back with it (another tool's edit since then
     // left them as they are).
-    if (session_.doc().grid.undoGeneration() != snapshotGeneration_ || snapshotState_ == set_.state()) return false;
-    set_.setState(snapshotState_);
+    if (session_.doc().grid.undoGeneration() != snapshotGeneration_ || snapshot_ == now()) return false;
+    restore(snapshot_);
     notify();
     return true;
 }
 
-std::vector<Resolution> ConflictResolution::stateAfter(uint64_t serial) const {
+ConflictResolution::Step ConflictResolution::stepAfter(uint64_t serial) const {
     for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
         if (it->first <= serial) return it->second;
-    return startState_;
+    return start_;
 }
 
 bool ConflictResolution::jumped(uint64_t serial) {
-    const std::vector<Resolution> state = stateAfter(serial);
-    if (state == set_.state()) return false;
-    set_.setState(state);
+    if (!active()) return false;
+    const Step step = stepAfter(serial);
+    if (step == now()) return false;
+    restore(step);
     notify();
     return true;
 }
 
 void ConflictResolution::rowAdded() {
     if (const EditHistory* history = session_.history(); history && active())
-        rows_.emplace_back(history->currentSerial(), set_.state());
+        rows_.emplace_back(history->currentSerial(), now());
 }
 
 void ConflictResolution::historyRestarted() {
     rows_.clear();
-    startState_ = set_.state();
+    start_ = now();
 }
 
 void ConflictResolution::saved(const std::string& mapPath) {
     if (!active()) return;
     const std::string path = ConflictsPathFor(mapPath);
-    if (set_.openCount() > 0) {
-        if (FileResult written = WriteConflictsFile(path, set_.remaining()); !written)
-            session_.host().showError(written.reason);
-    } else if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
-        session_.host().showError("Cannot remove " + path + ": " + std::strerror(errno));
+    ConflictsFile left = set_.remaining();
+    if (set_.openCount() == 0) left = {}; // near warnings alone are no reason to keep the list
+    left.map = mapPath;
+    if (!left.empty()) left.fingerprint = FileFingerprint(mapPath);
+    if (FileResult stored = StoreConflictsFile(path, left); !stored) {
+        session_.host().showError(stored.reason);
+        return;
     }
-    path_ = path;
+    if (left.empty()) {
+        forget();
+    } else {
+        path_ = path;
+    }
     notify();
 }
 

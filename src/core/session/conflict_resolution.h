@@ -3,8 +3,12 @@
 // file beside an opened map is read, and each "Take ours", "Take theirs" or
 // "Take base" (for one region or for all) is one undo snapshot and one
 // History row, like every other edit. Ctrl+Z and a jump in the History bring
-// back the resolutions of the state they return to. Saving the map writes the
-// conflicts still open beside it, or removes the file when none is left.
+// back the resolutions of the state they return to (and the map's size, which
+// keeping cut cells grows). Saving the map writes the conflicts still open
+// beside it, with the saved file's fingerprint, or removes the file when none
+// is left. A conflicts file whose fingerprint does not match the map (changed
+// since, for instance by a checkout) is never applied: it is out of date, and
+// the user may discard it.
 //
 //   session.conflicts().take(region, MergeSide::Theirs);
 //   session.conflicts().set().regions()   // what the Conflicts dock lists
@@ -31,6 +35,11 @@ public:
 
     const ConflictSet& set() const { return set_; }
     bool active() const { return !set_.empty(); }
+    // A conflicts file lies beside the map but was written for other bytes.
+    bool stale() const { return stale_; }
+    // Removes an out-of-date conflicts file; false when it could not be removed
+    // (the reason has been shown).
+    bool discardStale();
     // The conflicts file they were read from ("" when none).
     const std::string& path() const { return path_; }
 
@@ -57,7 +66,7 @@ public:
     // Ctrl+Z restored the undo copy; true when the resolutions changed.
     bool undone();
     // Whether the state right after History row `serial` has other resolutions.
-    bool differsAfter(uint64_t serial) const { return stateAfter(serial) != set_.state(); }
+    bool differsAfter(uint64_t serial) const { return active() && !(stepAfter(serial) == now()); }
     // A History jump to row `serial`; true when the resolutions changed.
     bool jumped(uint64_t serial);
     // The newest History row leaves the resolutions as they are now.
@@ -68,7 +77,15 @@ public:
     void saved(const std::string& mapPath);
 
 private:
-    std::vector<Resolution> stateAfter(uint64_t serial) const;
+    struct Step {
+        std::vector<Resolution> state;
+        int width = 0, height = 0;
+        bool operator==(const Step&) const = default;
+    };
+    Step now() const;
+    void restore(const Step& step);
+    Step stepAfter(uint64_t serial) const;
+    void forget();
     void notify() {
         if (changed) changed();
     }
@@ -76,13 +93,14 @@ private:
     EditorSession& session_;
     ConflictSet set_;
     std::string path_;
-    // The resolutions when the session last took an undo snapshot for a
-    // Take or a jump, and the undo copy's generation then.
-    std::vector<Resolution> snapshotState_;
+    bool stale_ = false;
+    // The resolutions and size when the session last took an undo snapshot
+    // for a Take or a jump, and the undo copy's generation then.
+    Step snapshot_;
     uint64_t snapshotGeneration_ = uint64_t(-1);
-    // The resolutions after each History row that changed them, and before all of them.
-    std::vector<std::pair<uint64_t, std::vector<Resolution>>> rows_;
-    std::vector<Resolution> startState_;
+    // The resolutions and size after each History row that changed them, and before all of them.
+    std::vector<std::pair<uint64_t, Step>> rows_;
+    Step start_;
 };
 
 } // namespace mapedit

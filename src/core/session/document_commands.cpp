@@ -149,6 +149,14 @@ bool EditorSession::resize() {
     return true;
 }
 
+void EditorSession::applyMapSize(int width, int height) {
+    doc_.width = width;
+    doc_.height = height;
+    regions_.mapResized();
+    sizeMapView();
+    host_.repaintMap();
+}
+
 bool EditorSession::clearEdited() {
     doc_.grid.zeroCells();
     noteEdit("Clear Edited");

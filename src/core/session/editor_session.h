@@ -100,6 +100,9 @@ public:
     bool saveAs();
     SaveOutcome runSaveAs();
     bool resize();
+    // Sets the map's size as Resize does (cells outside stay in the grid),
+    // without its dialog: for edits that grow the map back, and their undo.
+    void applyMapSize(int width, int height);
     bool clearEdited();
     bool batchConvertOld();
 

@@ -120,7 +120,11 @@ FileResult SegmentProject::btnSaveClick() {
 FileResult SegmentProject::btnOpenClick() {
     const std::optional<std::string> chosen = session_.host().chooseProjectFileToOpen();
     if (!chosen) return FileResult::failure({});
-    const std::string path = projectPath(*chosen);
+    return openProjectFile(*chosen);
+}
+
+FileResult SegmentProject::openProjectFile(const std::string& chosen) {
+    const std::string path = projectPath(chosen);
     const std::string before[] = {edIdent, edCol, edRow};
     FileResult loaded = loadProject(path);
     if (loaded) loaded = CheckProjectPlace(std::filesystem::path(path).parent_path().string(), edIdent);
@@ -129,7 +133,7 @@ FileResult SegmentProject::btnOpenClick() {
         session_.host().showError(loaded.reason);
         return loaded;
     }
-    setProjectDirFrom(*chosen);
+    setProjectDirFrom(chosen);
     fillGrid(TrimBlanks(edIdent), ParseIntDef(edCol, 0), ParseIntDef(edRow, 0));
     return loaded;
 }

@@ -95,6 +95,9 @@ public:
     // False when the dialog was cancelled (no reason) or the file could not be
     // read or names unsafe segments (reported; the previous project stays).
     FileResult btnOpenClick();
+    // Open with the file already chosen (a project named on the command line
+    // or opened from the desktop): as Open after its dialog.
+    FileResult openProjectFile(const std::string& chosen);
     // Editing when segment editing runs and the project window is to close.
     EditOutcome btnEditClick();
     // Ends segment editing; the project window closes.

@@ -46,8 +46,8 @@ QString writeMerged(const QString& folder) {
     ours.at(20, 20).backTile = 3, theirs.at(21, 20).backTile = 4;
     const MergeOutcome out = MergeCells(base, ours, theirs);
     const std::string path = (folder + "/merged.map").toStdString();
-    WriteFileCells(path, out.merged);
-    WriteConflictsFile(ConflictsPathFor(path), {"b", "o", "t", kSide, kSide, out.conflicts, out.near});
+    const std::string inputs[3] = {"b", "o", "t"};
+    WriteMergeResult(path, ConflictsPathFor(path), out, path, inputs);
     return QString::fromStdString(path);
 }
 
@@ -72,6 +72,8 @@ private slots:
     void takesAreHistoryRowsAndCtrlZTakesThemBack();
     void savingWithNoneLeftRemovesTheFile();
     void resolveConflictsTellsWhenThereAreNone();
+    void anOutOfDateListIsShownAndCanBeDiscarded();
+    void cutChangesAreKeptOrLetGo();
 };
 
 void TestConflictsDock::openingAMergedMapShowsItsRegions() {
@@ -148,6 +150,9 @@ void TestConflictsDock::savingWithNoneLeftRemovesTheFile() {
     SaveMapFile(map.toStdString(), f.session().doc().grid, f.session().doc().width, f.session().doc().height);
     f.session().conflicts().saved(map.toStdString());
     QVERIFY(!QFile::exists(map + ".conflicts.json"));
+    // Nothing stays listed of a file that is gone.
+    QCOMPARE(dock->list()->topLevelItemCount(), 0);
+    QCOMPARE(dock->summary()->text(), QString("No conflicts file is open."));
 }
 
 void TestConflictsDock::resolveConflictsTellsWhenThereAreNone() {
@@ -168,6 +173,59 @@ void TestConflictsDock::resolveConflictsTellsWhenThereAreNone() {
     item->trigger();
     QVERIFY(f.window().conflictsDock()->isVisible());
     QCOMPARE(f.window().conflictsDock()->list()->topLevelItemCount(), 3);
+}
+
+void TestConflictsDock::anOutOfDateListIsShownAndCanBeDiscarded() {
+    AppFixture f;
+    f.show();
+    const QString map = writeMerged(f.dir.path());
+    QFile file(map);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() - 1);
+    file.write("\x01"); // as after a checkout of another version
+    file.close();
+    QVERIFY(f.window().openFile(map));
+    ConflictsDock* dock = f.window().conflictsDock();
+    QVERIFY(dock->isVisible());
+    QVERIFY(dock->summary()->text().contains("out of date"));
+    QCOMPARE(dock->list()->topLevelItemCount(), 0);
+    QVERIFY(!dock->takeButton(MergeSide::Theirs, true)->isEnabled());
+    QVERIFY(dock->discardButton()->isVisible());
+    QCOMPARE(int(f.session().doc().grid.at(1, 1).light), 1); // ours, as merged
+    QTest::mouseClick(dock->discardButton(), Qt::LeftButton);
+    QVERIFY(!QFile::exists(map + ".conflicts.json"));
+    QVERIFY(!dock->discardButton()->isVisible());
+    QCOMPARE(dock->summary()->text(), QString("No conflicts file is open."));
+}
+
+void TestConflictsDock::cutChangesAreKeptOrLetGo() {
+    AppFixture f;
+    f.show();
+    FileCells base = blank(), ours = blank(), theirs = blank();
+    theirs.resize(40, kSide); // theirs made the map narrower
+    ours.at(45, 3).light = 5; // where ours painted
+    const MergeOutcome out = MergeCells(base, ours, theirs);
+    const std::string path = (f.dir.path() + "/cut.map").toStdString();
+    const std::string inputs[3] = {"b", "o", "t"};
+    QVERIFY(WriteMergeResult(path, ConflictsPathFor(path), out, path, inputs).ok);
+    QVERIFY(f.window().openFile(QString::fromStdString(path)));
+    ConflictsDock* dock = f.window().conflictsDock();
+    QCOMPARE(rowTexts(dock->list()), QStringList({"45,3 lights cut off (ours)"}));
+    QVERIFY(!dock->cutButton(true)->isEnabled());
+    clickRow(dock->list(), 0);
+    QVERIFY(dock->cutButton(true)->isEnabled());
+    QVERIFY(!dock->takeButton(MergeSide::Theirs, false)->isEnabled());
+    QTest::mouseClick(dock->cutButton(true), Qt::LeftButton);
+    QCOMPARE(f.session().doc().width, kSide);
+    QCOMPARE(f.session().doc().grid.at(45, 3).light, 5);
+    QCOMPARE(dock->list()->topLevelItemCount(), 0);
+    f.session().undo();
+    QCOMPARE(f.session().doc().width, 40);
+    clickRow(dock->list(), 0);
+    QTest::mouseClick(dock->cutButton(false), Qt::LeftButton);
+    QCOMPARE(f.session().doc().width, 40);
+    QCOMPARE(f.session().doc().grid.at(45, 3).light, 0);
+    QCOMPARE(f.session().conflicts().set().openCount(), size_t(0));
 }
 
 QTEST_MAIN(TestConflictsDock)

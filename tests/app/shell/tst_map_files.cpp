@@ -13,6 +13,7 @@
 #include "app/shell/picture_export.h"
 #include "app/shell/recent_files.h"
 #include "app/shell/startup_actions.h"
+#include "core/segments/project_file.h"
 #include "core/map/map_file.h"
 
 #include <QDragEnterEvent>
@@ -107,6 +108,7 @@ private slots:
     void recentFilesKeepTheLastEight();
     void recentFileOpensWhenChosen();
     void mapNamedOnTheCommandLineJoinsRecentFiles();
+    void projectNamedOnTheCommandLineOpensInTheSegmentsWindow();
     void windowPlacesAreKeptWithoutComplaint();
     void windowsComeBackWhereTheyWere();
     void exportPictureAsksWhereAndWhichKind();
@@ -201,6 +203,25 @@ void TestMapFiles::mapNamedOnTheCommandLineJoinsRecentFiles() {
     RunStartupActions(*f.app, nullptr, path);
     QCOMPARE(QString::fromStdString(f.session().doc().fileName), path);
     QCOMPARE(f.window().recentFiles()->files(), QStringList({path}));
+}
+
+// A segment project is no map: named at start (or opened from the desktop),
+// it opens in the Segments window as that window's Open would, and the map
+// stays as it was.
+void TestMapFiles::projectNamedOnTheCommandLineOpensInTheSegmentsWindow() {
+    AppFixture f;
+    f.show();
+    const QString path = f.dir.filePath("world.mp");
+    QVERIFY(WriteProjectFile(path.toStdString(), {"w", 4, 3}).ok);
+    const int width = f.session().doc().width;
+    RunStartupActions(*f.app, nullptr, path);
+    SegmentWindow* segments = f.app->windows().segmentWindow;
+    QVERIFY(segments->isVisible());
+    QCOMPARE(segments->identEdit()->text(), QString("w"));
+    QCOMPARE(segments->colEdit()->text(), QString("4"));
+    QCOMPARE(f.session().doc().width, width);
+    QVERIFY(f.session().doc().fileName.empty());
+    QVERIFY(f.window().recentFiles()->files().isEmpty());
 }
 
 // Every tool bar and dock has the name its place is kept by; Qt warns of

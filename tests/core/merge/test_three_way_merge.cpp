@@ -130,23 +130,61 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SizeMerge,
                                            SizeCase{"base of another size", 9, 2, 7, 7, 7, 7, true, 7, 7},
                                            SizeCase{"both differently", 5, 5, 6, 5, 5, 6, false, 0, 0}));
 
-TEST(ThreeWayMerge, GrownCellsOfOneSideArriveAndShrunkChangesAreCounted) {
+TEST(ThreeWayMerge, GrownCellsOfOneSideArrive) {
     FileCells base = SmallMap(3, 3), ours = SmallMap(5, 3), theirs = SmallMap(3, 3);
     ours.at(4, 2).light = 3;
     theirs.at(1, 1).light = 1;
-    MergeOutcome out = MergeCells(base, ours, theirs);
+    const MergeOutcome out = MergeCells(base, ours, theirs);
     EXPECT_EQ(out.merged.at(4, 2).light, 3);
     EXPECT_EQ(out.merged.at(1, 1).light, 1);
-    EXPECT_EQ(out.droppedCells, 0u);
-
-    // Theirs cut the map to 2 x 2 while ours changed a cell beyond it.
-    theirs = SmallMap(2, 2);
-    ours = SmallMap(3, 3);
-    ours.at(2, 2).light = 3;
-    out = MergeCells(base, ours, theirs);
-    EXPECT_EQ(out.merged.width, 2);
-    EXPECT_EQ(out.droppedCells, 1u);
+    EXPECT_TRUE(out.clean());
 }
+
+// A side's change that the other side's smaller size leaves out stops the
+// merge as a cut cell, with every layer that side holds there, so it can be
+// kept; what the shrinking side itself cut away is no one's loss.
+struct CutCase {
+    const char* name;
+    int ow, oh, tw, th;      // base is 6 x 6
+    MergeSide changer;       // who changes (4, 4)
+    size_t cut;              // entries listed
+};
+
+class CutCells : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutCells, ChangesOutsideTheMergedSizeAreListed) {
+    const CutCase& c = GetParam();
+    FileCells base = SmallMap(6, 6), ours = SmallMap(c.ow, c.oh), theirs = SmallMap(c.tw, c.th);
+    base.at(4, 4).backTile = 5;
+    for (FileCells* f : {&ours, &theirs})
+        if (f->contains(4, 4)) f->at(4, 4).backTile = 5;
+    FileCells& changer = c.changer == MergeSide::Ours ? ours : theirs;
+    changer.at(4, 4).light = 9;
+    const MergeOutcome out = MergeCells(base, ours, theirs);
+    ASSERT_TRUE(out.result.ok);
+    ASSERT_EQ(out.conflicts.size(), c.cut) << c.name;
+    EXPECT_EQ(out.cutCount(), c.cut);
+    EXPECT_EQ(out.clean(), c.cut == 0);
+    if (c.cut == 0) return;
+    // The light the side added and the background it still holds there.
+    EXPECT_EQ(out.conflicts[0].layer, RegionLayer::Background) << c.name;
+    EXPECT_EQ(out.conflicts[1].layer, RegionLayer::Lights);
+    for (const MergeConflict& e : out.conflicts) {
+        EXPECT_EQ(e.kind, ConflictKind::Cut);
+        EXPECT_EQ(e.side, c.changer);
+        EXPECT_EQ(e.x, 4);
+        EXPECT_EQ(e.y, 4);
+        EXPECT_EQ(e.of(c.changer).light, 9);
+    }
+    EXPECT_NE(ConflictLine(out.conflicts[1]).find("cut off by the merged size"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CutCells,
+    ::testing::Values(CutCase{"theirs shrank, ours changed beyond", 6, 6, 4, 4, MergeSide::Ours, 2},
+                      CutCase{"ours shrank, theirs changed beyond", 6, 3, 6, 6, MergeSide::Theirs, 2},
+                      CutCase{"theirs shrank, ours changed within", 6, 6, 5, 5, MergeSide::Ours, 0},
+                      CutCase{"theirs grew, ours changed", 6, 6, 8, 8, MergeSide::Ours, 0}));
 
 struct NearCase {
     const char* name;
@@ -181,5 +219,25 @@ INSTANTIATE_TEST_SUITE_P(
                       NearCase{"objects do not join", RegionLayer::Objects, RegionLayer::Objects, 4, 4, 5, 4, 0},
                       NearCase{"lights next to a tile", RegionLayer::Lights, RegionLayer::Background, 4, 4, 5, 4, 0},
                       NearCase{"at the map's edge", RegionLayer::Background, RegionLayer::Background, 0, 0, 1, 1, 2}));
+
+// Two designers painting one patch differently: the conflicts say it all,
+// so their cells get no near warnings; a cell beside the patch still does.
+TEST(ThreeWayMerge, CellsInConflictGetNoNearWarnings) {
+    FileCells base = SmallMap(10, 10), ours = SmallMap(10, 10), theirs = SmallMap(10, 10);
+    for (int x = 2; x < 6; ++x)
+        for (int y = 2; y < 6; ++y) {
+            ours.at(x, y).backTile = 3;
+            theirs.at(x, y).backTile = 4;
+        }
+    MergeOutcome out = MergeCells(base, ours, theirs);
+    EXPECT_EQ(out.conflicts.size(), 16u);
+    EXPECT_TRUE(out.near.empty());
+
+    ours.at(6, 3).middleTile = 8; // only ours, beside the patch
+    out = MergeCells(base, ours, theirs);
+    ASSERT_EQ(out.near.size(), 1u);
+    EXPECT_EQ(out.near[0].x, 6);
+    EXPECT_EQ(out.near[0].side, MergeSide::Ours);
+}
 
 } // namespace

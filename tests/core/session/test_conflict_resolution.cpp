@@ -50,8 +50,8 @@ std::string writeMerged(const TempDir& dir) {
     ours.at(8, 8).backTile = 3, theirs.at(9, 9).backTile = 4;
     const MergeOutcome out = MergeCells(base, ours, theirs);
     const std::string path = dir.file("m.map");
-    EXPECT_TRUE(WriteFileCells(path, out.merged).ok);
-    EXPECT_TRUE(WriteConflictsFile(ConflictsPathFor(path), {"b", "o", "t", kSide, kSide, out.conflicts, out.near}).ok);
+    const std::string inputs[3] = {"b", "o", "t"};
+    EXPECT_TRUE(WriteMergeResult(path, ConflictsPathFor(path), out, path, inputs).ok);
     return path;
 }
 
@@ -153,19 +153,96 @@ TEST_F(ConflictEditing, SavingRewritesTheOpenConflictsOrRemovesTheFile) {
     EXPECT_FALSE(conflicts().active());
 }
 
-TEST_F(ConflictEditing, AConflictsFileForAnotherSizeIsNotUsed) {
-    ConflictsFile file;
-    ASSERT_TRUE(ReadConflictsFile(ConflictsPathFor(path), file).ok);
-    file.width = 20;
-    ASSERT_TRUE(WriteConflictsFile(ConflictsPathFor(path), file).ok);
-    ASSERT_TRUE(ed.session.openMapFile(path));
+// A list written for other bytes (the map was checked out again, or edited
+// elsewhere) is out of date: shown as such, never applied, and discardable.
+TEST_F(ConflictEditing, AListForOtherBytesIsOutOfDateAndNeverApplied) {
+    const std::string conflictsPath = ConflictsPathFor(path);
+    struct Case {
+        const char* name;
+        void (*change)(const std::string& map, const std::string& list);
+    };
+    const Case cases[] = {
+        {"the map changed since", [](const std::string& map, const std::string&) {
+             std::vector<unsigned char> bytes = ReadBytes(map);
+             bytes.back() ^= 1;
+             WriteBytes(map, bytes);
+         }},
+        {"an old list for another size", [](const std::string&, const std::string& list) {
+             ConflictsFile file;
+             ASSERT_TRUE(ReadConflictsFile(list, file).ok);
+             file.fingerprint.clear();
+             file.width = 20;
+             ASSERT_TRUE(StoreConflictsFile(list, file).ok);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::vector<unsigned char> listBytes = ReadBytes(conflictsPath), mapBytes = ReadBytes(path);
+        c.change(path, conflictsPath);
+        ASSERT_TRUE(ed.session.openMapFile(path)) << c.name;
+        const std::vector<unsigned char> opened = ReadBytes(path);
+        EXPECT_TRUE(conflicts().stale()) << c.name;
+        EXPECT_FALSE(conflicts().active()) << c.name;
+        EXPECT_FALSE(conflicts().take(ConflictSet::kAllRegions, MergeSide::Theirs)) << c.name;
+        ed.host.saveFiles.push_back(path);
+        ASSERT_TRUE(ed.session.save());
+        EXPECT_TRUE(std::filesystem::exists(conflictsPath)) << c.name; // kept for the user to decide
+        EXPECT_TRUE(conflicts().discardStale()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(conflictsPath)) << c.name;
+        EXPECT_FALSE(conflicts().stale());
+        WriteBytes(conflictsPath, listBytes);
+        WriteBytes(path, mapBytes);
+    }
+}
+
+TEST_F(ConflictEditing, SavingWithNoConflictLeftClearsTheNearWarningsToo) {
+    ASSERT_FALSE(set().nearRegions().empty());
+    ASSERT_TRUE(conflicts().take(ConflictSet::kAllRegions, MergeSide::Ours));
+    ed.host.saveFiles.push_back(path);
+    ASSERT_TRUE(ed.session.save());
+    EXPECT_FALSE(std::filesystem::exists(ConflictsPathFor(path)));
     EXPECT_FALSE(conflicts().active());
-    ASSERT_FALSE(ed.host.warnings.empty());
-    EXPECT_NE(ed.host.warnings.back().find("was written for a map of 20 x 16"), std::string::npos);
-    // New clears them as any other map does.
-    std::filesystem::remove(ConflictsPathFor(path));
+    EXPECT_TRUE(set().nearRegions().empty());
+}
+
+// Theirs cut the map to 10 x 16 while ours painted at x = 12: keeping the cut
+// cells grows the map back to ours' 16 x 16; Ctrl+Z and the History take the
+// size back with the cells.
+TEST(ConflictCutCells, KeepingGrowsTheMapBackAndUndoShrinksIt) {
+    TempDir dir;
+    FileCells base = blank(), ours = blank(), theirs = blank();
+    theirs.resize(10, kSide);
+    ours.at(12, 3).light = 5;
+    ours.at(13, 3).light = 6;
+    const MergeOutcome out = MergeCells(base, ours, theirs);
+    ASSERT_EQ(out.cutCount(), 2u);
+    const std::string path = dir.file("m.map");
+    const std::string inputs[3] = {"b", "o", "t"};
+    ASSERT_TRUE(WriteMergeResult(path, ConflictsPathFor(path), out, path, inputs).ok);
+    Editor ed(dir);
     ASSERT_TRUE(ed.session.openMapFile(path));
-    EXPECT_FALSE(conflicts().active());
+    ConflictResolution& conflicts = ed.session.conflicts();
+    ASSERT_EQ(conflicts.set().regions().size(), 1u);
+    EXPECT_EQ(conflicts.set().regionKind(0), ConflictKind::Cut);
+    EXPECT_EQ(conflicts.set().cutSide(0), MergeSide::Ours);
+    EXPECT_EQ(ed.session.doc().width, 10);
+
+    ASSERT_TRUE(conflicts.take(0, MergeSide::Ours)); // keep
+    EXPECT_EQ(ed.session.doc().width, kSide);
+    EXPECT_EQ(ed.session.doc().grid.at(12, 3).light, 5);
+    EXPECT_EQ(ed.session.doc().grid.at(13, 3).light, 6);
+    ed.session.undo();
+    EXPECT_EQ(ed.session.doc().width, 10);
+    EXPECT_EQ(ed.session.doc().grid.at(12, 3).light, 0);
+    EXPECT_TRUE(conflicts.set().regionOpen(0));
+    ASSERT_TRUE(ed.session.jumpToHistory(ed.history.entries().back().serial - 1));
+    EXPECT_EQ(ed.session.doc().width, kSide);
+
+    ASSERT_TRUE(ed.session.jumpToHistory(ed.history.baseSerial()));
+    EXPECT_EQ(ed.session.doc().width, 10);
+    ASSERT_TRUE(conflicts.take(0, MergeSide::Theirs)); // let go
+    EXPECT_EQ(ed.session.doc().width, 10);
+    EXPECT_EQ(ed.session.doc().grid.at(12, 3).light, 0);
+    EXPECT_EQ(conflicts.set().openCount(), 0u);
 }
 
 // --- Random sequences --------------------------------------------------------
