@@ -57,5 +57,23 @@ expect_eq "conflict: git lists the map as unmerged" "world.map" "$(g diff --name
 case "$("$CLI" text "$repo/world.map")" in *"5,5 lights(Light=3)"*) ;; *) fail "conflict: OURS is not in the map" ;; esac
 grep -q '"x":5,"y":5,"layer":"lights","base":{"Light":0},"ours":{"Light":3},"theirs":{"Light":2}' \
     "$repo/world.map.conflicts.json" || fail "conflict: no conflicts file beside the map"
+grep -q '"map":"world.map","fingerprint":"xxh3:' "$repo/world.map.conflicts.json" ||
+    fail "conflict: the list names git's temporary files: $(head -c 200 "$repo/world.map.conflicts.json")"
+g merge --abort
+rm -f "$repo/world.map.conflicts.json"
+
+# One branch makes the map smaller, the other paints near its old edge: git
+# stops, and the painted cell is listed as cut, not lost.
+g checkout -qb edge start
+paint 18 10 4
+g checkout -qb shrink start
+run_script 'new 15 12
+saveas repo/world.map'
+g commit -qam "smaller" || fail "commit smaller"
+g merge --no-edit edge >"$WORK/merge.txt" 2>&1
+[ "$?" -ne 0 ] || fail "cut: git merged and dropped the other branch's cell"
+grep -q "CONFLICT" "$WORK/merge.txt" || fail "cut: git did not report it: $(cat "$WORK/merge.txt")"
+grep -q '"kind":"cut","side":"theirs","x":18,"y":10,"layer":"lights"' "$repo/world.map.conflicts.json" ||
+    fail "cut: not listed: $(cat "$repo/world.map.conflicts.json")"
 
 finish

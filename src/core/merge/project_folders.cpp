@@ -56,7 +56,8 @@ FileResult ReadOptionalFile(const std::string& folder, const std::string& name, 
     const std::string path = JoinPath(folder, name);
     std::error_code ec;
     bytes.reset();
-    if (!fs::exists(fs::symlink_status(path, ec)) && !ec) return FileResult::success();
+    // symlink_status reports a missing file as an error as well as by its type.
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return FileResult::success();
     std::string read;
     if (FileResult r = ReadWholeFile(path, read); !r) return r;
     bytes = std::move(read);

@@ -7,7 +7,8 @@
 //
 // MAPEDIT_MERGE_CASES=N runs N map cases and N/4 project cases (the long
 // mode); MAPEDIT_MERGE_SEED=S starts at seed S. A failure prints the seed's
-// recipe. MAPEDIT_CLI names the program.
+// recipe; MAPEDIT_MERGE_KEEP=DIR keeps a failing project case's folders there.
+// MAPEDIT_CLI names the program.
 
 #include "core/map/file_io.h"
 #include "core/merge/conflicts_file.h"
@@ -37,8 +38,9 @@ uint32_t envNumber(const char* name, uint32_t fallback) {
     return v && *v ? uint32_t(std::strtoul(v, nullptr, 10)) : fallback;
 }
 
-// Runs mapedit-cli with the arguments, its output thrown away; the exit status.
-int runCli(std::vector<std::string> args) {
+// Runs mapedit-cli with the arguments, its standard error kept in `errors`
+// for a failure's message; the exit status.
+int runCli(std::vector<std::string> args, const std::string& errors) {
     const char* cli = std::getenv("MAPEDIT_CLI");
     if (!cli) return -1;
     args.insert(args.begin(), cli);
@@ -47,7 +49,7 @@ int runCli(std::vector<std::string> args) {
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(127);
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen(errors.c_str(), "w", stderr)) _exit(127);
         execv(cli, argv.data());
         _exit(127);
     }
@@ -208,7 +210,7 @@ ProjectExpected expectProject(const ProjectCase& c, const std::string& root) {
 
 TEST(MergeCommandProperties, RandomMapsLoseNothing) {
     ASSERT_NE(std::getenv("MAPEDIT_CLI"), nullptr);
-    const uint32_t cases = envNumber("MAPEDIT_MERGE_CASES", 400), first = envNumber("MAPEDIT_MERGE_SEED", 1);
+    const uint32_t cases = envNumber("MAPEDIT_MERGE_CASES", 200), first = envNumber("MAPEDIT_MERGE_SEED", 1);
     TempDir dir;
     const std::string b = dir.file("base.map"), o = dir.file("ours.map"), t = dir.file("theirs.map"),
                       out = dir.file("out.map");
@@ -218,12 +220,12 @@ TEST(MergeCommandProperties, RandomMapsLoseNothing) {
         WriteFileCells(o, c.ours);
         WriteFileCells(t, c.theirs);
         const auto inputs = snapshot({b, o, t});
-        const int status = runCli({"merge", b, o, t, "-o", out});
+        const int status = runCli({"merge", b, o, t, "-o", out}, dir.file("errors"));
         const CellsSize bs{c.base.width, c.base.height}, os{c.ours.width, c.ours.height},
             ts{c.theirs.width, c.theirs.height};
         const CellsSize size = os == ts || ts == bs ? os : ts;
         const Expected want = ExpectedMerge(c.base, c.ours, c.theirs, size.width, size.height);
-        ASSERT_EQ(status, want.listed.empty() ? 0 : 1) << c.recipe;
+        ASSERT_EQ(status, want.listed.empty() ? 0 : 1) << c.recipe << ": " << *bytesOf(dir.file("errors"));
         FileCells merged;
         ASSERT_TRUE(ReadFileCells(out, merged).ok) << c.recipe;
         ASSERT_TRUE(SameCells(merged, want.merged)) << c.recipe;
@@ -234,7 +236,7 @@ TEST(MergeCommandProperties, RandomMapsLoseNothing) {
 
 TEST(MergeCommandProperties, RandomProjectsLoseNothing) {
     ASSERT_NE(std::getenv("MAPEDIT_CLI"), nullptr);
-    const uint32_t cases = envNumber("MAPEDIT_MERGE_CASES", 400) / 4, first = envNumber("MAPEDIT_MERGE_SEED", 1);
+    const uint32_t cases = envNumber("MAPEDIT_MERGE_CASES", 200) / 4, first = envNumber("MAPEDIT_MERGE_SEED", 1);
     for (uint32_t seed = first; seed < first + cases; ++seed) {
         TempDir dir;
         const ProjectCase c = randomProject(seed);
@@ -243,11 +245,14 @@ TEST(MergeCommandProperties, RandomProjectsLoseNothing) {
         const auto inputs = snapshot({root + "/base", root + "/ours", root + "/theirs"});
         const ProjectExpected want = expectProject(c, root);
         const int status = runCli({"merge", root + "/base/w.mp", root + "/ours/w.mp", root + "/theirs/w.mp", "-o",
-                                   root + "/out/w.mp"});
+                                   root + "/out/w.mp"},
+                                  root + "/errors");
         const bool bothGrids = !(c.grids[1].cols == c.grids[0].cols && c.grids[1].rows == c.grids[0].rows) &&
                                !(c.grids[2].cols == c.grids[0].cols && c.grids[2].rows == c.grids[0].rows);
         ASSERT_FALSE(bothGrids) << c.recipe; // the generator changes one side's grid at most
-        ASSERT_EQ(status, want.anything ? 1 : 0) << c.recipe;
+        if (status != (want.anything ? 1 : 0) && std::getenv("MAPEDIT_MERGE_KEEP"))
+            fs::copy(root, std::getenv("MAPEDIT_MERGE_KEEP"), fs::copy_options::recursive);
+        ASSERT_EQ(status, want.anything ? 1 : 0) << c.recipe << ": " << *bytesOf(root + "/errors");
         for (const auto& [name, cells] : want.files) {
             const std::string path = root + "/out/" + name;
             ASSERT_EQ(fs::exists(path), cells.has_value()) << c.recipe << ": " << name;

@@ -97,3 +97,21 @@ TEST_F(Projects, ChangesToASegmentTheMergedProjectLeavesOutAreCut) {
     paint("ours", 1, 1, 1, RegionLayer::Lights, 2);
     EXPECT_EQ(merge().conflicts(), 0u);
 }
+
+// A segment file one side removed is an empty segment there: taken away
+// when the other side left it alone, merged cell by cell when it changed it.
+TEST_F(Projects, ASegmentRemovedOnOneSide) {
+    paint("base", 1, 3, 3, RegionLayer::Lights, 2);
+    paint("theirs", 1, 3, 3, RegionLayer::Lights, 2);
+    paint("ours", 1, 3, 3, RegionLayer::Lights, 2);
+    std::filesystem::remove(segment("ours", 1));
+    FolderMerge m = merge();
+    ASSERT_TRUE(m.result.ok) << m.result.reason;
+    EXPECT_EQ(entry(m, 1).take, FolderEntry::Take::Absent);
+
+    paint("theirs", 1, 3, 3, RegionLayer::Lights, 4);
+    m = merge();
+    ASSERT_TRUE(m.result.ok) << m.result.reason;
+    EXPECT_EQ(entry(m, 1).take, FolderEntry::Take::Cells);
+    EXPECT_EQ(m.conflicts(), 1u); // ours cleared the light theirs changed
+}
