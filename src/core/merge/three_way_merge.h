@@ -15,7 +15,7 @@
 // them (not the same cell) are reported as near warnings.
 
 #include "core/map/file_result.h"
-#include "core/merge/file_cells.h"
+#include "core/segments/file_cells.h"
 #include "core/regions/region_layers.h"
 
 #include <string>
