@@ -1,0 +1,33 @@
+#include "app/dialogs/layer_value_validator.h"
+
+#include <optional>
+
+namespace mapedit {
+namespace {
+
+// A plain number that reads: whether it fits. Nothing while it is no number yet.
+std::optional<bool> partFits(RegionLayer layer, const QString& text, bool library) {
+    const std::optional<LayerValue> read = ParseLayerValue(RegionLayer::Lights, text.toStdString());
+    if (!read) return std::nullopt;
+    return FitsLayer(layer, library ? LayerValue{0, read->value} : LayerValue{read->value, 0});
+}
+
+} // namespace
+
+LayerValueValidator::LayerValueValidator(std::function<RegionLayer()> layer, QObject* parent)
+    : QValidator(parent), layer_(std::move(layer)) {}
+
+QValidator::State LayerValueValidator::validate(QString& input, int&) const {
+    const RegionLayer layer = layer_();
+    const QString text = input.trimmed();
+    // Objects are LIBRARY:VALUE; the library alone is checked while it is typed.
+    const qsizetype colon = text.indexOf(u':');
+    const bool objects = layer == RegionLayer::Objects;
+    const QString first = objects && colon >= 0 ? text.left(colon) : text;
+    if (partFits(layer, first, objects) == false) return Invalid;
+    if (objects && colon >= 0 && partFits(layer, text.mid(colon + 1), false) == false) return Invalid;
+    const std::optional<LayerValue> value = ParseLayerValue(layer, text.toStdString());
+    return value && FitsLayer(layer, *value) ? Acceptable : Intermediate;
+}
+
+} // namespace mapedit
