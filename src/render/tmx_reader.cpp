@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace mapedit {
