@@ -5,7 +5,9 @@
 namespace mapedit {
 namespace {
 
-// A plain number that reads: whether it fits. Nothing while it is no number yet.
+// Whether one number of a value (the value, or an object's library) fits
+// the layer; nothing while the text is no number yet. A single-number
+// layer's reading is the plain number reading the script and `dump` share.
 std::optional<bool> partFits(RegionLayer layer, const QString& text, bool library) {
     const std::optional<LayerValue> read = ParseLayerValue(RegionLayer::Lights, text.toStdString());
     if (!read) return std::nullopt;
