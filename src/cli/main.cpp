@@ -5,6 +5,7 @@
 
 #include "check_command.h"
 #include "cli_args.h"
+#include "cli_commands.h"
 #include "convert_old.h"
 #include "diff_command.h"
 #include "import_tmx_command.h"
@@ -14,6 +15,7 @@
 #include "merge_command.h"
 #include "progress_line.h"
 #include "replace_command.h"
+#include "script_commands.h"
 #include "script_run_command.h"
 #include "text_command.h"
 #include "tmx_export_command.h"
@@ -25,30 +27,11 @@
 
 namespace {
 
-struct CommandUsage {
-    const char* name;
-    const char* usage;
-};
-
-constexpr CommandUsage kCommands[] = {
-    {"info", "mapedit-cli info FILE.map"},
-    {"check", "mapedit-cli check FILE.map|FILE.sem... [-C LIBDIR] [--json] [--quiet]"},
-    {"convert-old", "mapedit-cli convert-old FILE... [--quiet]"},
-    {"export", "mapedit-cli export FILE.map|PROJECT.mp [-o OUT.bmp|OUT.png] [-C LIBDIR] [--quiet]"},
-    {"export-tmx", "mapedit-cli export-tmx FILE.map -o OUT.tmx [-C LIBDIR]"},
-    {"import-tmx", "mapedit-cli import-tmx IN.tmx -o OUT.map [-C LIBDIR] [--strict]"},
-    {"pictures", "mapedit-cli pictures LIB.orb -o DIR [--from A --to B]"},
-    {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536] [--quiet]"},
-    {"replace", "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run] [--quiet]"},
-    {"run", "mapedit-cli run [-C DIR] SCRIPT|-"},
-    {"diff", "mapedit-cli diff A B [--json] [--picture OUT.png] [-C LIBDIR]"},
-    {"text", "mapedit-cli text FILE.map|FILE.sem"},
-    {"merge", "mapedit-cli merge BASE OURS THEIRS -o OUT [--name NAME] | BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR"},
-};
+using mapedit::cli::CliCommand;
 
 void usage(std::ostream& out) {
     out << "usage:\n";
-    for (const CommandUsage& c : kCommands) out << "  " << c.usage << "\n";
+    for (const CliCommand& c : mapedit::cli::CliCommands()) out << "  " << c.usage << "\n";
     out << "options:\n"
            "  --help, -h   this usage; after a command, that command's usage\n"
            "  --version    the program's version\n"
@@ -60,14 +43,8 @@ void usage(std::ostream& out) {
 bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 bool isVersion(const std::string& arg) { return arg == "--version"; }
 
-const CommandUsage* findCommand(const std::string& name) {
-    for (const CommandUsage& c : kCommands)
-        if (name == c.name) return &c;
-    return nullptr;
-}
-
 // A command that takes files and no options: false when an option is given.
-bool filesOnly(const std::vector<std::string>& args, const CommandUsage& command) {
+bool filesOnly(const std::vector<std::string>& args, const CliCommand& command) {
     if (mapedit::cli::ParseArgs(args, {}).ok) return true;
     std::cerr << "usage: " << command.usage << "\n";
     return false;
@@ -91,7 +68,7 @@ int main(int argc, char** argv) {
     }
     const std::string command = args[0];
     args.erase(args.begin());
-    const CommandUsage* known = findCommand(command);
+    const CliCommand* known = mapedit::cli::FindCliCommand(command);
     if (!known) {
         std::cerr << "mapedit-cli: unknown command: " << command << "\n";
         usage(std::cerr);
@@ -99,11 +76,13 @@ int main(int argc, char** argv) {
     }
     // Asked anywhere among a command's arguments, --help only answers: it is
     // never taken for a file to read or write.
+    using namespace mapedit::cli;
     if (std::any_of(args.begin(), args.end(), isHelp)) {
         std::cout << "usage: " << known->usage << "\n";
+        // The script commands, from the table the script runner dispatches from.
+        if (command == "run") PrintScriptCommands(std::cout);
         return 0;
     }
-    using namespace mapedit::cli;
     if (command == "info") {
         if (!filesOnly(args, *known)) return 2;
         if (args.size() == 1) return RunInfo(args[0], std::cout, std::cerr);

@@ -14,7 +14,8 @@ constexpr char kUsage[] =
     "usage: mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run]\n"
     "       [--quiet]\n"
     "  L: background, middle, objects, lights or doors; A and B as dump prints them\n"
-    "  (objects: LIBRARY:PICTURE)\n";
+    "  (objects: LIBRARY:PICTURE), within the layer: background 0 to 32767, middle 0 to 65535,\n"
+    "  lights and doors 0 to 255, objects L 0 to 255 and V 0 to 32767\n";
 
 // The rule of the options; false (and the reason printed) for wrong usage.
 bool ruleOf(const ParsedArgs& args, ReplaceRule& rule) {
@@ -33,6 +34,10 @@ bool ruleOf(const ParsedArgs& args, ReplaceRule& rule) {
         return false;
     }
     rule = {*layer, *from, *to};
+    if (const std::optional<std::string> misfit = ReplaceMisfit(rule)) {
+        std::cerr << "replace: " << *misfit << "\n";
+        return false;
+    }
     return true;
 }
 

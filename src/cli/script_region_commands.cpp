@@ -4,6 +4,7 @@
 #include "script_lexer.h"
 #include "script_runner.h"
 
+#include "core/regions/cell_replace.h"
 #include "core/regions/layer_values.h"
 
 #include <ostream>
@@ -98,11 +99,16 @@ void AddRegionCommands(ScriptRunner& runner) {
         const int x = ParseScriptInt(a[1]), y = ParseScriptInt(a[2]);
         return report(regions.paste(x, y, OptionalWord(a, 3, "skip-empty")));
     });
-    runner.add("replace", [&regions, &runner](const Args& a) {
+    runner.add("replace", [&regions, &runner, &host](const Args& a) {
         ExpectArgs(a, 3, 4);
         const RegionLayer layer = ReplaceLayer(a[1]);
         const ReplaceRule rule{layer, ReplaceValue(layer, a[2]), ReplaceValue(layer, a[3])};
         const bool inSelection = OptionalWord(a, 4, "selection");
+        // A value the layer cannot hold fails the command; nothing changes.
+        if (const std::optional<std::string> misfit = ReplaceMisfit(rule)) {
+            host.messages.push_back("replace: " + *misfit);
+            return false;
+        }
         runner.out() << "replaced " << regions.replace(rule, inSelection) << '\n';
         return true;
     });

@@ -1,10 +1,12 @@
 #include "script_runner.h"
 
+#include "script_commands.h"
 #include "script_lexer.h"
 
 #include <filesystem>
 #include <istream>
 #include <ostream>
+#include <stdexcept>
 
 namespace mapedit::cli {
 
@@ -22,9 +24,15 @@ ScriptRunner::ScriptRunner(EditorSession& session, ScriptHost& host, std::ostrea
     AddSegmentCommands(*this);
     AddObjectSetCommands(*this);
     AddRegionCommands(*this);
+    // Every command of the table runs, and only those: a row without a
+    // handler is a fault of this program, not of the script.
+    for (const ScriptCommand& c : ScriptCommands())
+        if (!commands_.count(c.name))
+            throw std::logic_error(std::string("script command without a handler: ") + c.name);
 }
 
 void ScriptRunner::add(const std::string& name, Handler handler) {
+    if (!FindScriptCommand(name)) throw std::logic_error("script command missing from the table: " + name);
     commands_[name] = std::move(handler);
 }
 

@@ -2,7 +2,7 @@
 
 #include "cli_args.h"
 
-#include "core/merge/file_cells.h"
+#include "core/segments/file_cells.h"
 #include "core/merge/layer_fields.h"
 
 #include <cstring>

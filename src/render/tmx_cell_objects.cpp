@@ -1,49 +1,16 @@
 #include "render/tmx_cell_objects.h"
 
+#include "render/tmx_cell_fields.h"
+
 #include <cmath>
 #include <string_view>
 
 namespace mapedit {
 namespace {
 
-// One field of a cell as the export names it. A flag is a boolean property
-// that sets its bit; any other is an integer of 0..max.
-struct FieldRule {
-    std::string_view name;
-    bool flag;
-    int max;
-    void (*apply)(MapCell&, int);
-};
-
-constexpr int kByte = 255;
-constexpr int kSeven = 0x7F;
-
-const FieldRule kFields[] = {
-    {"backTile", false, kIndexMask, [](MapCell& c, int v) { c.backTile = uint16_t((c.backTile & kMarkBit) | v); }},
-    {"backgroundMark", true, 1, [](MapCell& c, int) { c.backTile |= kMarkBit; }},
-    {"middleTile", false, 0xFFFF, [](MapCell& c, int v) { c.middleTile = uint16_t(v); }},
-    {"frontObject", false, kIndexMask,
-     [](MapCell& c, int v) { c.frontObject = uint16_t((c.frontObject & kMarkBit) | v); }},
-    {"objectLibrary", false, kByte, [](MapCell& c, int v) { c.objectLibrary = uint8_t(v); }},
-    {"frontMark", true, 1, [](MapCell& c, int) { c.frontObject |= kMarkBit; }},
-    {"door", false, kSeven, [](MapCell& c, int v) { c.door = uint8_t((c.door & 0x80) | v); }},
-    {"doorCore", true, 1, [](MapCell& c, int) { c.door |= 0x80; }},
-    {"doorOffset", false, kByte, [](MapCell& c, int v) { c.doorOffset = uint8_t(v); }},
-    {"aniFrames", false, kSeven, [](MapCell& c, int v) { c.aniFrame = uint8_t((c.aniFrame & 0x80) | v); }},
-    {"alpha", true, 1, [](MapCell& c, int) { c.aniFrame |= 0x80; }},
-    {"aniTick", false, kByte, [](MapCell& c, int v) { c.aniTick = uint8_t(v); }},
-    {"light", false, kByte, [](MapCell& c, int v) { c.light = uint8_t(v); }},
-};
-
-const FieldRule* findField(const std::string& name) {
-    for (const FieldRule& f : kFields)
-        if (f.name == name) return &f;
-    return nullptr;
-}
-
 // The value a property gives its field: 0 or 1 for a flag, else 0..max;
 // -1 when the field cannot hold it.
-int fieldValue(const FieldRule& field, const TmxProperty& p) {
+int fieldValue(const TmxCellField& field, const TmxProperty& p) {
     if (field.flag) {
         if (p.value == "true" || p.value == "1") return 1;
         if (p.value == "false" || p.value == "0") return 0;
@@ -72,7 +39,7 @@ bool cellOf(const TmxObject& o, const TmxDocument& doc, int& x, int& y) {
 
 void applyProperties(const TmxObject& o, MapCell& cell, const std::string& layer, TmxImportWarnings& warnings) {
     for (const TmxProperty& p : o.properties) {
-        const FieldRule* field = findField(p.name);
+        const TmxCellField* field = FindTmxCellField(p.name);
         if (!field) {
             warnings.add(layer + "property \"" + p.name + "\" is no field of a cell", "property", objectNamed(o));
             continue;
@@ -84,7 +51,7 @@ void applyProperties(const TmxObject& o, MapCell& cell, const std::string& layer
                          objectNamed(o));
             continue;
         }
-        if (!field->flag || value == 1) field->apply(cell, value);
+        field->set(cell, value);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ namespace mapedit {
 // horizontally, vertically, anti-diagonally, and rotated 120 degrees
 // (hexagonal maps). The rest is the id itself.
 inline constexpr uint32_t kTmxFlipFlags = 0xF0000000u;
+
+// The layers of ours, by name: the export writes them, the import reads
+// them, and the reader keeps the content of no other layer.
+inline constexpr const char* kTmxTileLayerNames[] = {"background", "middle", "objects"};
+inline constexpr char kTmxCellLayerName[] = "cells";
 
 struct TmxProperty {
     std::string name;
@@ -30,7 +36,9 @@ struct TmxTileset {
     int columns = 0;     // 0: an image collection, one picture per tile
     int tileCount = 0;
     bool atlas = false;  // cut from one picture (never ours)
-    std::map<int, std::string> tiles; // tile id -> its picture's path as written
+    // Tile id -> its picture's path as written. Shared by the tilesets read
+    // from one .tsx file, however often the map names it.
+    std::shared_ptr<const std::map<int, std::string>> tiles = std::make_shared<std::map<int, std::string>>();
 };
 
 struct TmxObject {
@@ -48,6 +56,10 @@ struct TmxLayer {
     std::string name;
     std::string element; // "layer", "objectgroup", "imagelayer", "group"
     int width = 0, height = 0;
+    // False for a layer whose content the reader did not keep: one that is
+    // none of ours, or a second layer of one of our names. Only its name,
+    // kind and size are known then.
+    bool kept = true;
     std::vector<uint32_t> gids; // a tile layer's cells, row by row from the top
     std::vector<TmxObject> objects;
 };

@@ -1,6 +1,8 @@
 #include "render/tmx_export.h"
 
 #include "core/map/map_grid.h"
+#include "render/tmx_cell_fields.h"
+#include "render/tmx_document.h"
 #include "render/tmx_export_record.h"
 
 #include <QDir>
@@ -69,7 +71,7 @@ public:
     FileResult run();
 
 private:
-    using CellProperties = std::vector<std::pair<const char*, QString>>;
+    using CellProperties = std::vector<std::pair<const TmxCellField*, int>>;
     PictureRef picture(Layer layer, ImageLibrary* library, int index, const std::string& baseName, bool keyed,
                        bool anchorAtTop);
     void collect();
@@ -251,39 +253,37 @@ void TmxWriter::writeTileLayer(QXmlStreamWriter& xml, int id, const char* name, 
     xml.writeEndElement();
 }
 
-// What the tile layers cannot show of a cell; nothing when they show it all.
+// What the tile layers cannot show of a cell, as the fields of the one
+// table the import reads too; nothing when they show it all.
 TmxWriter::CellProperties TmxWriter::cellProperties(int x, int y) const {
     CellProperties props;
     const MapCell* c = cells_.cell(x, y);
     if (!c) return props;
     const int w = cells_.width();
-    auto add = [&](const char* key, int value) { props.emplace_back(key, QString::number(value)); };
     const size_t i = size_t(y) * size_t(w) + size_t(x);
     // The background layer shows the even cell's tile for all four
     // cells of its block; any other stored value is kept here.
     const MapCell* anchor = cells_.cell(x & ~1, y & ~1);
     const bool backShown = back_[size_t(y & ~1) * size_t(w) + size_t(x & ~1)].tileset >= 0;
-    const int backIndex = c->backTile & kIndexMask;
-    if (backIndex != 0 && (!backShown || !anchor || (anchor->backTile & kIndexMask) != backIndex))
-        add("backTile", backIndex);
-    if (backIndex == 0 && backShown) add("backTile", 0);
-    if (c->backTile & kMarkBit) add("backgroundMark", 1);
-    if (c->middleTile != 0 && middle_[i].tileset < 0) add("middleTile", c->middleTile);
-    const int frontIndex = c->frontObject & kIndexMask;
     const bool objectShown = objects_[i].tileset >= 0;
-    if (frontIndex != 0 && !objectShown) add("frontObject", frontIndex);
-    if ((frontIndex != 0 || c->objectLibrary != 0) &&
-        (!objectShown || canonicalLibraryNumber(tilesets_[size_t(objects_[i].tileset)].library) !=
-                             int(c->objectLibrary)))
-        add("objectLibrary", c->objectLibrary);
-    if (c->frontObject & kMarkBit) add("frontMark", 1);
-    if (c->door & 0x7F) add("door", c->door & 0x7F);
-    if (c->door & 0x80) add("doorCore", 1);
-    if (c->doorOffset) add("doorOffset", c->doorOffset);
-    if (c->aniFrame & 0x7F) add("aniFrames", c->aniFrame & 0x7F);
-    if (c->aniFrame & 0x80) add("alpha", 1);
-    if (c->aniTick) add("aniTick", c->aniTick);
-    if (c->light) add("light", c->light);
+    const int frontIndex = c->frontObject & kIndexMask;
+    for (const TmxCellField& field : TmxCellFields()) {
+        const int value = field.get(*c);
+        bool write = value != 0;
+        switch (field.id) {
+        case TmxField::BackTile:
+            write = value != 0 ? !backShown || !anchor || (anchor->backTile & kIndexMask) != value : backShown;
+            break;
+        case TmxField::MiddleTile: write = value != 0 && middle_[i].tileset < 0; break;
+        case TmxField::FrontObject: write = value != 0 && !objectShown; break;
+        case TmxField::ObjectLibrary:
+            write = (frontIndex != 0 || value != 0) &&
+                    (!objectShown || canonicalLibraryNumber(tilesets_[size_t(objects_[i].tileset)].library) != value);
+            break;
+        default: break;
+        }
+        if (write) props.emplace_back(&field, value);
+    }
     return props;
 }
 
@@ -299,7 +299,7 @@ void TmxWriter::writeCellObjects(QXmlStreamWriter& xml) {
     const int w = cells_.width(), h = cells_.height();
     xml.writeStartElement("objectgroup");
     xml.writeAttribute("id", QString::number(kCellLayerId));
-    xml.writeAttribute("name", "cells");
+    xml.writeAttribute("name", kTmxCellLayerName);
     xml.writeAttribute("visible", "0");
     int nextId = 1;
     for (int y = 0; y < h; ++y)
@@ -314,13 +314,11 @@ void TmxWriter::writeCellObjects(QXmlStreamWriter& xml) {
             xml.writeAttribute("width", QString::number(kTileWidth));
             xml.writeAttribute("height", QString::number(kTileHeight));
             xml.writeStartElement("properties");
-            for (const auto& [key, value] : props) {
+            for (const auto& [field, value] : props) {
                 xml.writeEmptyElement("property");
-                xml.writeAttribute("name", key);
-                const bool flag = std::string_view(key) == "backgroundMark" || std::string_view(key) == "frontMark" ||
-                                  std::string_view(key) == "doorCore" || std::string_view(key) == "alpha";
-                xml.writeAttribute("type", flag ? "bool" : "int");
-                xml.writeAttribute("value", flag ? QStringLiteral("true") : value);
+                xml.writeAttribute("name", QLatin1String(field->name.data(), qsizetype(field->name.size())));
+                xml.writeAttribute("type", field->flag ? "bool" : "int");
+                xml.writeAttribute("value", field->flag ? QStringLiteral("true") : QString::number(value));
             }
             xml.writeEndElement();
             xml.writeEndElement();
@@ -354,9 +352,9 @@ FileResult TmxWriter::writeMap() {
         xml.writeAttribute("firstgid", QString::number(t.firstGid));
         xml.writeAttribute("source", QString::fromStdString(folderName_ + "/" + t.name + ".tsx"));
     }
-    writeTileLayer(xml, 1, "background", back_);
-    writeTileLayer(xml, 2, "middle", middle_);
-    writeTileLayer(xml, 3, "objects", objects_);
+    writeTileLayer(xml, 1, kTmxTileLayerNames[0], back_);
+    writeTileLayer(xml, 2, kTmxTileLayerNames[1], middle_);
+    writeTileLayer(xml, 3, kTmxTileLayerNames[2], objects_);
     writeCellObjects(xml);
     xml.writeEndElement();
     xml.writeEndDocument();

@@ -2,6 +2,10 @@
 
 #include "core/map/file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -22,6 +26,14 @@ bool isExportName(const std::string& name) {
     for (const fs::path& part : fs::path(name))
         if (part == ".." || part == ".") return false;
     return true;
+}
+
+// Removes `name` from the folder `dirFd` when it is a regular file there
+// (not a link, nor a folder put in the file's place).
+bool removeRegularFile(int dirFd, const std::string& name) {
+    struct stat st {};
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::unlinkat(dirFd, name.c_str(), 0) == 0;
 }
 
 } // namespace
@@ -49,20 +61,25 @@ FileResult WriteTmxExportRecord(const std::string& folder, const std::set<std::s
 
 void RemoveFormerExportFiles(const std::string& folder, const std::set<std::string>& recorded,
                              const std::set<std::string>& kept) {
-    std::set<fs::path> emptied;
+    // Everything below the folder is looked at through descriptors, never by
+    // path: a name that is a link now (to a file or to a folder anywhere) is
+    // someone else's and is left, and nothing is reached through one.
+    const UniqueFd top(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!top.valid()) return;
+    std::set<std::string> emptied;
     for (const std::string& name : recorded) {
         if (kept.count(name) || !isExportName(name)) continue;
-        const fs::path path = fs::path(folder) / name;
-        std::error_code ec;
-        // Only a file as the export wrote it: a link or a folder put in its
-        // place since belongs to someone else.
-        if (!fs::is_regular_file(fs::symlink_status(path, ec))) continue;
-        if (fs::remove(path, ec) && fs::path(name).has_parent_path()) emptied.insert(path.parent_path());
+        const fs::path path(name);
+        if (!path.has_parent_path()) {
+            removeRegularFile(top.get(), name);
+            continue;
+        }
+        const std::string sub = path.parent_path().string(); // one level: isExportName allows no more
+        const UniqueFd dir(::openat(top.get(), sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (dir.valid() && removeRegularFile(dir.get(), path.filename().string())) emptied.insert(sub);
     }
-    for (const fs::path& dir : emptied) {
-        std::error_code ec;
-        if (fs::is_empty(dir, ec)) fs::remove(dir, ec);
-    }
+    // Only an empty folder goes; a link put in a folder's place is no folder.
+    for (const std::string& sub : emptied) ::unlinkat(top.get(), sub.c_str(), AT_REMOVEDIR);
 }
 
 } // namespace mapedit

@@ -25,7 +25,9 @@ std::set<std::string> ReadTmxExportRecord(const std::string& folder);
 FileResult WriteTmxExportRecord(const std::string& folder, const std::set<std::string>& files);
 
 // Removes the regular files of `recorded` that `kept` does not name, and
-// then the folders they leave empty.
+// then the folders they leave empty. Only a regular file itself goes: a
+// name that is a symbolic link, or whose tileset folder is one, is left
+// alone, so nothing outside `folder` is ever removed.
 void RemoveFormerExportFiles(const std::string& folder, const std::set<std::string>& recorded,
                              const std::set<std::string>& kept);
 

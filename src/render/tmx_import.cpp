@@ -10,10 +10,8 @@
 namespace mapedit {
 namespace {
 
+// In the order of kTmxTileLayerNames.
 enum class LayerKind { Background, Middle, Objects };
-
-constexpr const char* kLayerNames[] = {"background", "middle", "objects"};
-constexpr char kCellLayerName[] = "cells";
 
 // The library a tileset of ours shows, and the kind of layer its pictures
 // belong in.
@@ -71,20 +69,21 @@ FileResult TmxMapBuilder::findLayers() {
     for (const TmxLayer& layer : doc_.layers) {
         const TmxLayer** slot = nullptr;
         for (int k = 0; k < 3; ++k)
-            if (layer.kind == TmxLayer::Kind::Tiles && layer.name == kLayerNames[k]) slot = &tileLayers_[k];
-        if (layer.kind == TmxLayer::Kind::Objects && layer.name == kCellLayerName) slot = &cellLayer_;
+            if (layer.kind == TmxLayer::Kind::Tiles && layer.name == kTmxTileLayerNames[k]) slot = &tileLayers_[k];
+        if (layer.kind == TmxLayer::Kind::Objects && layer.name == kTmxCellLayerName) slot = &cellLayer_;
         if (!slot) {
             warnings_.note("layer \"" + layer.name + "\" (" + layer.element +
                            ") is none of ours (the tile layers background, middle and objects, the object "
                            "layer cells), skipped");
             continue;
         }
+        // The reader keeps no content of a second layer of one of our names.
+        if (*slot || !layer.kept)
+            return FileResult::failure(options_.name + ": there are two layers named \"" + layer.name +
+                                       "\"; which one to import is unclear");
         if (layer.kind == TmxLayer::Kind::Tiles &&
             layer.gids.size() != size_t(doc_.width) * size_t(doc_.height))
             return FileResult::failure(options_.name + ": layer \"" + layer.name + "\" does not hold one tile per cell");
-        if (*slot)
-            return FileResult::failure(options_.name + ": there are two layers named \"" + layer.name +
-                                       "\"; which one to import is unclear");
         *slot = &layer;
     }
     return FileResult::success();
@@ -136,8 +135,8 @@ Resolved TmxMapBuilder::resolveNew(uint32_t gid) const {
         return r;
     }
     const int64_t id = int64_t(gid) - t.firstGid;
-    auto tile = id <= INT32_MAX ? t.tiles.find(int(id)) : t.tiles.end();
-    if (tile == t.tiles.end() || fileNameOf(tile->second) != std::to_string(id) + ".png") {
+    auto tile = id <= INT32_MAX ? t.tiles->find(int(id)) : t.tiles->end();
+    if (tile == t.tiles->end() || fileNameOf(tile->second) != std::to_string(id) + ".png") {
         r.problem = "tiles of " + tileset + " that are no picture of " + t.library + " (added in Tiled?)";
         return r;
     }
@@ -206,7 +205,7 @@ void TmxMapBuilder::placeLayer(LayerKind kind, const TmxLayer& layer) {
                 warnings_.add(prefix + r.problem, "tile", where);
             } else if (r.ref.kind != kind) {
                 warnings_.add(prefix + "pictures of " + fileNameOf(r.ref.library->fileName()) +
-                                  ", which belong in layer \"" + kLayerNames[int(r.ref.kind)] + "\"",
+                                  ", which belong in layer \"" + kTmxTileLayerNames[int(r.ref.kind)] + "\"",
                               "tile", where);
             } else {
                 warnings_.add(prefix + "big tiles off the top-left cell of their 2 x 2 block", "tile", where);

@@ -9,10 +9,32 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace mapedit {
 namespace {
+
+// What the reader may hold of a map of W x H cells: per cell, what a map of
+// ours can give it (a tile in each of the three tile layers, one cell object
+// with a property for every field and some more, the pictures of three
+// tiles in the tilesets), and a fixed allowance for what others add (their
+// tilesets, the names of their layers). A file that would make the reader
+// hold more is refused before it is held, so a small hostile file cannot
+// claim a large amount of memory.
+constexpr size_t kHeldString = sizeof(std::string) + 16;
+constexpr size_t kHeldTile = 64 + sizeof(int) + kHeldString; // a map node with its picture's path
+constexpr size_t kHeldProperty = sizeof(TmxProperty) + 3 * 16;
+constexpr size_t kHeldPerCell = 3 * sizeof(uint32_t) + sizeof(TmxObject) + 16 + 16 * kHeldProperty + 3 * kHeldTile;
+constexpr size_t kHeldAllowance = size_t(4) << 20;
+
+size_t heldLimit(int width, int height) {
+    return kHeldAllowance + size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * kHeldPerCell;
+}
+
+size_t heldString(const std::string& s) { return sizeof(std::string) + s.size(); }
 
 // Names and values are nearly always ASCII and short: those go straight
 // into the string, without a QString in between.
@@ -56,21 +78,59 @@ private:
     bool readMapElement();
     void readMapChildren(const std::string& group, int depth);
     void readTilesetElement();
+    bool readTilesetFile(const std::string& source, const std::string& file, TmxTileset& tileset);
     bool readTilesetBody(QXmlStreamReader& xml, TmxTileset& tileset);
-    void readTileLayer(const std::string& name);
+    void readTileLayer(const std::string& name, bool keep);
     void readData(TmxLayer& layer);
     void readXmlTiles(TmxLayer& layer);
-    void readObjectGroup(const std::string& name);
+    void readObjectGroup(const std::string& name, bool keep);
     TmxObject readObject();
     std::vector<TmxProperty> readProperties(QXmlStreamReader& xml);
     std::string layerName(const std::string& group) const;
+    bool keepLayer(TmxLayer::Kind kind, const std::string& group, const std::string& name);
+    void pushLayer(TmxLayer&& layer);
+    bool hold(size_t bytes);
 
     const std::string& path_;
     const TmxFileLoader& load_;
     TmxDocument& doc_;
     QXmlStreamReader xml_;
-    std::string failure_; // a failure outside the map's own XML (a tileset file)
+    std::string failure_; // a failure outside the map's own XML (a tileset file), or too much to hold
+    size_t held_ = 0;     // what the document holds so far, about
+    size_t limit_ = 0;    // heldLimit of the map's size
+    std::set<std::string> keptNames_; // our layers whose content is kept
+    // The tiles of each .tsx file read, so that a file named again is not
+    // read and held again.
+    std::map<std::string, TmxTileset> tsxFiles_;
 };
+
+// Counts `bytes` more as held; false (and the map refused) past the limit.
+bool TmxReader::hold(size_t bytes) {
+    held_ += bytes;
+    if (held_ <= limit_) return true;
+    if (failure_.empty())
+        failure_ = path_ + ": the map holds more than a map of " + std::to_string(doc_.width) + " x " +
+                   std::to_string(doc_.height) + " cells can use (over " + std::to_string(limit_ >> 20) +
+                   " MiB); refused";
+    return false;
+}
+
+// The content of a layer is kept only for our layers, once each: the tile
+// layers and the cell object layer at the top level, by name. Any other
+// layer is skipped by the import, so holding its cells would only cost
+// memory.
+bool TmxReader::keepLayer(TmxLayer::Kind kind, const std::string& group, const std::string& name) {
+    if (!group.empty()) return false;
+    bool ours = false;
+    if (kind == TmxLayer::Kind::Tiles)
+        for (const char* n : kTmxTileLayerNames) ours = ours || name == n;
+    if (kind == TmxLayer::Kind::Objects) ours = name == kTmxCellLayerName;
+    return ours && keptNames_.insert(name).second;
+}
+
+void TmxReader::pushLayer(TmxLayer&& layer) {
+    if (hold(sizeof(TmxLayer) + heldString(layer.name))) doc_.layers.push_back(std::move(layer));
+}
 
 FileResult TmxReader::fail(QXmlStreamReader& xml, const std::string& file) const {
     const std::string line = " (line " + std::to_string(xml.lineNumber()) + ")";
@@ -108,6 +168,7 @@ bool TmxReader::readMapElement() {
     doc_.tileWidth = intAttribute(a, "tilewidth");
     doc_.tileHeight = intAttribute(a, "tileheight");
     doc_.infinite = intAttribute(a, "infinite") != 0;
+    limit_ = heldLimit(doc_.width, doc_.height);
     const std::string size = std::to_string(doc_.width) + " x " + std::to_string(doc_.height);
     if (doc_.orientation != "orthogonal")
         failure_ = path_ + ": the map is " + (doc_.orientation.empty() ? "of no orientation" : doc_.orientation) +
@@ -137,16 +198,18 @@ void TmxReader::readMapChildren(const std::string& group, int depth) {
         if (element == QLatin1String("tileset") && group.empty()) {
             readTilesetElement();
         } else if (element == QLatin1String("layer")) {
-            readTileLayer(layerName(group));
+            const std::string name = layerName(group);
+            readTileLayer(name, keepLayer(TmxLayer::Kind::Tiles, group, name));
         } else if (element == QLatin1String("objectgroup")) {
-            readObjectGroup(layerName(group));
+            const std::string name = layerName(group);
+            readObjectGroup(name, keepLayer(TmxLayer::Kind::Objects, group, name));
         } else if (element == QLatin1String("group")) {
             // The layers of a group are none of ours: they carry its name in front.
             const std::string name = layerName(group);
-            doc_.layers.push_back({TmxLayer::Kind::Other, name, "group", 0, 0, {}, {}});
+            pushLayer({TmxLayer::Kind::Other, name, "group", 0, 0, false, {}, {}});
             readMapChildren(name, depth + 1);
         } else if (element == QLatin1String("imagelayer")) {
-            doc_.layers.push_back({TmxLayer::Kind::Other, layerName(group), "imagelayer", 0, 0, {}, {}});
+            pushLayer({TmxLayer::Kind::Other, layerName(group), "imagelayer", 0, 0, false, {}, {}});
             xml_.skipCurrentElement();
         } else {
             xml_.skipCurrentElement();
@@ -160,30 +223,46 @@ void TmxReader::readTilesetElement() {
     tileset.firstGid = intAttribute(a, "firstgid");
     const std::string source = str(a.value(QLatin1String("source")));
     if (source.empty()) {
-        readTilesetBody(xml_, tileset);
-        doc_.tilesets.push_back(std::move(tileset));
+        if (!readTilesetBody(xml_, tileset)) return;
+        if (hold(sizeof(TmxTileset) + heldString(tileset.name) + heldString(tileset.library)))
+            doc_.tilesets.push_back(std::move(tileset));
         return;
     }
     xml_.skipCurrentElement();
-    tileset.file = tilesetPath(path_, source);
+    const std::string file = tilesetPath(path_, source);
+    auto known = tsxFiles_.find(file);
+    if (known == tsxFiles_.end()) {
+        TmxTileset read;
+        if (!readTilesetFile(source, file, read)) return;
+        known = tsxFiles_.emplace(file, std::move(read)).first;
+    }
+    tileset = known->second;
+    tileset.firstGid = intAttribute(a, "firstgid");
+    if (hold(sizeof(TmxTileset) + heldString(tileset.name) + heldString(tileset.library) + heldString(file)))
+        doc_.tilesets.push_back(std::move(tileset));
+}
+
+// A tileset in its own .tsx file, read once.
+bool TmxReader::readTilesetFile(const std::string& source, const std::string& file, TmxTileset& tileset) {
+    tileset.file = file;
     std::string bytes;
-    if (FileResult loaded = load_(tileset.file, bytes); !loaded) {
+    if (FileResult loaded = load_(file, bytes); !loaded) {
         failure_ = path_ + ": tileset " + source + ": " + loaded.reason;
-        return;
+        return false;
     }
     QXmlStreamReader tsx(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
     tsx.setNamespaceProcessing(false);
     if (!tsx.readNextStartElement() || tsx.name() != QLatin1String("tileset")) {
-        failure_ = tsx.hasError() ? fail(tsx, tileset.file).reason : tileset.file + ": not a TSX tileset";
-        return;
+        failure_ = tsx.hasError() ? fail(tsx, file).reason : file + ": not a TSX tileset";
+        return false;
     }
-    if (!readTilesetBody(tsx, tileset)) return;
+    if (!readTilesetBody(tsx, tileset)) return false;
     while (!tsx.atEnd()) tsx.readNext();
     if (tsx.hasError()) {
-        failure_ = fail(tsx, tileset.file).reason;
-        return;
+        failure_ = fail(tsx, file).reason;
+        return false;
     }
-    doc_.tilesets.push_back(std::move(tileset));
+    return true;
 }
 
 bool TmxReader::readTilesetBody(QXmlStreamReader& xml, TmxTileset& tileset) {
@@ -191,7 +270,8 @@ bool TmxReader::readTilesetBody(QXmlStreamReader& xml, TmxTileset& tileset) {
     tileset.name = str(a.value(QLatin1String("name")));
     tileset.columns = intAttribute(a, "columns");
     tileset.tileCount = intAttribute(a, "tilecount");
-    while (xml.readNextStartElement()) {
+    auto tiles = std::make_shared<std::map<int, std::string>>();
+    while (failure_.empty() && xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("image")) {
             tileset.atlas = true;
             xml.skipCurrentElement();
@@ -206,19 +286,21 @@ bool TmxReader::readTilesetBody(QXmlStreamReader& xml, TmxTileset& tileset) {
                 if (xml.name() == QLatin1String("image")) image = str(xml.attributes().value(QLatin1String("source")));
                 xml.skipCurrentElement();
             }
-            if (ok && id >= 0) tileset.tiles[id] = image;
+            if (ok && id >= 0 && hold(kHeldTile + image.size())) (*tiles)[id] = image;
         } else {
             xml.skipCurrentElement();
         }
     }
-    return !xml.hasError();
+    tileset.tiles = std::move(tiles);
+    return failure_.empty() && !xml.hasError();
 }
 
-void TmxReader::readTileLayer(const std::string& name) {
+void TmxReader::readTileLayer(const std::string& name, bool keep) {
     TmxLayer layer;
     layer.kind = TmxLayer::Kind::Tiles;
     layer.element = "layer";
     layer.name = name;
+    layer.kept = keep;
     const QXmlStreamAttributes a = xml_.attributes();
     layer.width = intAttribute(a, "width");
     layer.height = intAttribute(a, "height");
@@ -228,6 +310,14 @@ void TmxReader::readTileLayer(const std::string& name) {
                    std::to_string(doc_.height);
         return;
     }
+    if (!keep) {
+        // Never decoded: the import skips the layer by its name alone.
+        xml_.skipCurrentElement();
+        pushLayer(std::move(layer));
+        return;
+    }
+    const size_t cells = size_t(layer.width) * size_t(layer.height);
+    if (!hold(cells * sizeof(uint32_t))) return;
     bool data = false;
     while (failure_.empty() && xml_.readNextStartElement()) {
         if (xml_.name() == QLatin1String("data") && !data) {
@@ -238,8 +328,8 @@ void TmxReader::readTileLayer(const std::string& name) {
         }
     }
     // A layer without data is empty, as Tiled reads it.
-    if (!data) layer.gids.assign(size_t(layer.width) * size_t(layer.height), 0);
-    doc_.layers.push_back(std::move(layer));
+    if (!data) layer.gids.assign(cells, 0);
+    pushLayer(std::move(layer));
 }
 
 void TmxReader::readData(TmxLayer& layer) {
@@ -283,18 +373,21 @@ void TmxReader::readXmlTiles(TmxLayer& layer) {
                    " tiles; the layer has " + std::to_string(cells) + " cells";
 }
 
-void TmxReader::readObjectGroup(const std::string& name) {
+void TmxReader::readObjectGroup(const std::string& name, bool keep) {
     TmxLayer layer;
     layer.kind = TmxLayer::Kind::Objects;
     layer.element = "objectgroup";
     layer.name = name;
-    while (xml_.readNextStartElement()) {
-        if (xml_.name() == QLatin1String("object"))
-            layer.objects.push_back(readObject());
-        else
+    layer.kept = keep;
+    while (failure_.empty() && xml_.readNextStartElement()) {
+        if (keep && xml_.name() == QLatin1String("object")) {
+            TmxObject o = readObject(); // its properties are counted as they are read
+            if (hold(sizeof(TmxObject) + o.name.size())) layer.objects.push_back(std::move(o));
+        } else {
             xml_.skipCurrentElement();
+        }
     }
-    doc_.layers.push_back(std::move(layer));
+    pushLayer(std::move(layer));
 }
 
 TmxObject TmxReader::readObject() {
@@ -308,7 +401,7 @@ TmxObject TmxReader::readObject() {
     o.height = numberAttribute(a, "height");
     o.gid = a.value(QLatin1String("gid")).toUInt();
     o.special = a.hasAttribute(QLatin1String("template"));
-    while (xml_.readNextStartElement()) {
+    while (failure_.empty() && xml_.readNextStartElement()) {
         if (xml_.name() == QLatin1String("properties")) {
             o.properties = readProperties(xml_);
         } else {
@@ -321,7 +414,7 @@ TmxObject TmxReader::readObject() {
 
 std::vector<TmxProperty> TmxReader::readProperties(QXmlStreamReader& xml) {
     std::vector<TmxProperty> properties;
-    while (xml.readNextStartElement()) {
+    while (failure_.empty() && xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("property")) {
             xml.skipCurrentElement();
             continue;
@@ -340,7 +433,8 @@ std::vector<TmxProperty> TmxReader::readProperties(QXmlStreamReader& xml) {
             if (token == QXmlStreamReader::StartElement) xml.skipCurrentElement();
         }
         if (!hasValue) p.value = text.toStdString();
-        properties.push_back(std::move(p));
+        if (hold(sizeof(TmxProperty) + p.name.size() + p.type.size() + p.value.size()))
+            properties.push_back(std::move(p));
     }
     return properties;
 }

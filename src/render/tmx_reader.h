@@ -3,11 +3,16 @@
 // element, the tilesets (a tileset in its own .tsx file is read from there,
 // relative to the map's folder), the tile layers' data (decoded as they are
 // read, so the text of only one layer is held at a time) and the object
-// layers. It refuses what cannot be a map of ours at all or would make it
-// hold more than a map's worth of cells: XML that is broken or cut short,
-// another root element, a map larger than 999 x 999, an infinite map, a
-// layer of another size than the map, data it cannot decode. Whether the
-// content is ours (tilesets, layer names, objects) is judged by the import.
+// layers. Only our layers' content is kept (the tile layers background,
+// middle and objects and the object layer cells, at the top level, the
+// first of each name); of any other layer the name, kind and size. A .tsx
+// file named more than once is read once. It refuses what cannot be a map
+// of ours at all or would make it hold more than a map of its size can use:
+// XML that is broken or cut short, another root element, a map larger than
+// 999 x 999, an infinite map, a layer of another size than the map, data it
+// cannot decode, more objects, properties or tiles than such a map can have
+// (the reason names the file). Whether the content is ours (tilesets,
+// objects) is judged by the import.
 
 #include "core/map/file_result.h"
 #include "render/tmx_document.h"

@@ -119,4 +119,22 @@ for args in '' 'a.map' 'a.map --layer lights --from 1' 'a.map --layer marks --fr
 done
 cmp -s "$WORK/b.map" "$WORK/b.orig" || fail "wrong usage wrote a file"
 
+# A FROM or TO the layer cannot hold is refused with the layer's range, and
+# no file is touched (it is never cut to the layer's bits).
+cp "$WORK/a.map" "$WORK/a.before"
+for case in 'middle 0 65536|65536 does not fit middle (0 to 65535)' \
+            'background 0 -1|-1 does not fit background (0 to 32767)' \
+            'lights 256 1|256 does not fit lights (0 to 255)' \
+            'doors 0 300|300 does not fit doors (0 to 255)' \
+            'objects 0:0 2:32768|2:32768 does not fit objects (L 0 to 255, V 0 to 32767)' \
+            'objects 256:0 1:1|256:0 does not fit objects (L 0 to 255, V 0 to 32767)'; do
+    read -r layer from to <<<"${case%%|*}"
+    replace a.map b.map --layer "$layer" --from "$from" --to "$to"
+    expect_eq "outside the layer: $layer $from $to: exit" 2 "$STATUS"
+    expect_eq "outside the layer: $layer $from $to: message" "replace: ${case#*|}" "$(head -1 <<<"$ERR")"
+    expect_eq "outside the layer: $layer $from $to: no output" "" "$OUT"
+done
+cmp -s "$WORK/a.map" "$WORK/a.before" || fail "a value outside the layer changed a.map"
+cmp -s "$WORK/b.map" "$WORK/b.orig" || fail "a value outside the layer changed b.map"
+
 finish

@@ -17,7 +17,7 @@ for help in --help -h; do
 done
 for command in info check convert-old export export-tmx import-tmx pictures pack run diff text merge; do
     in_here "$CLI" "$command" x.map --help
-    expect_eq "$command --help" "0 usage: mapedit-cli $command" "$STATUS $(printf '%s\n' "$OUT" | cut -d' ' -f1-3)"
+    expect_eq "$command --help" "0 usage: mapedit-cli $command" "$STATUS $(printf '%s\n' "$OUT" | head -1 | cut -d' ' -f1-3)"
     in_here "$CLI" "$command" --bogus x.map
     expect_eq "$command --bogus" 2 "$STATUS"
     case "$ERR" in *"usage: mapedit-cli $command"*) ;; *) fail "$command --bogus shows its usage: $ERR" ;; esac

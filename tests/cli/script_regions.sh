@@ -124,10 +124,8 @@ select 9 9 1 1
 select-same 1 0 add
 status
 dump 0 0
-replace objects 3:12 1:40000
+replace objects 3:12 1:7232
 dump 0 0
-replace background 32768 1
-replace lights -1 1
 replace doors 130 4 selection
 dump 1 1
 dump 2 2'
@@ -140,11 +138,38 @@ map=10x10 modified=1 segment=0 zoom=100:40 mode=block target=bigtile tileset=0 s
 0 0 0 0 12 130 0 0 0 3 0
 replaced 100
 0 0 0 0 7232 130 0 0 0 1 0
-replaced 0
-replaced 0
 replaced 4
 1 1 0 0 7232 4 0 0 0 1 0
 2 2 0 0 7232 0 0 0 0 1 0" "$OUT"
+
+# A FROM or TO the layer cannot hold fails the command with the layer's
+# range: nothing is cut to the layer's bits and no undo snapshot is taken
+# (the undo still goes back over the last replace that ran).
+run_script 'new 10 10
+replace middle 0 7
+replace lights 0 3
+replace middle 7 65536
+replace background 0 -1
+replace background 32768 1
+replace lights -1 1
+replace objects 0:0 1:40000
+replace objects 0:0 256:1
+replace doors 0 256 selection
+dump 0 0
+undo
+dump 0 0'
+expect_eq "values outside the layer: exit" 1 "$STATUS"
+expect_eq "values outside the layer: nothing changes" "replaced 100
+replaced 100
+0 0 0 7 0 0 0 0 0 0 3
+0 0 0 7 0 0 0 0 0 0 0" "$OUT"
+expect_eq "values outside the layer: the messages" "line 4: replace: 65536 does not fit middle (0 to 65535)
+line 5: replace: -1 does not fit background (0 to 32767)
+line 6: replace: 32768 does not fit background (0 to 32767)
+line 7: replace: -1 does not fit lights (0 to 255)
+line 8: replace: 1:40000 does not fit objects (L 0 to 255, V 0 to 32767)
+line 9: replace: 256:1 does not fit objects (L 0 to 255, V 0 to 32767)
+line 10: replace: 256 does not fit doors (0 to 255)" "$ERR"
 
 # Delete and cut: the undo snapshot, the modified flag, the clipboard.
 run_script 'new 10 10

@@ -1,5 +1,6 @@
 #include "app/dialogs/replace_dialog.h"
 
+#include "app/dialogs/layer_value_validator.h"
 #include "core/regions/layer_values.h"
 
 #include <QButtonGroup>
@@ -29,6 +30,10 @@ ReplaceDialog::ReplaceDialog(EditorSession& session, QWidget* parent)
       wholeMap_(new QRadioButton(tr("In the whole map"), this)), count_(new QLabel(this)) {
     setWindowTitle(tr("Replace"));
     for (RegionLayer layer : kValueLayers) layer_->addItem(QLatin1String(LayerName(layer)), int(layer));
+    // Both fields take only what the chosen layer can hold.
+    const auto chosen = [this] { return RegionLayer(layer_->currentData().toInt()); };
+    from_->setValidator(new LayerValueValidator(chosen, from_));
+    to_->setValidator(new LayerValueValidator(chosen, to_));
     auto* scope = new QButtonGroup(this);
     scope->addButton(inSelection_);
     scope->addButton(wholeMap_);
@@ -81,7 +86,9 @@ std::optional<ReplaceRule> ReplaceDialog::rule() const {
     const std::optional<LayerValue> from = ParseLayerValue(layer, from_->text().trimmed().toStdString());
     const std::optional<LayerValue> to = ParseLayerValue(layer, to_->text().trimmed().toStdString());
     if (!from || !to) return std::nullopt;
-    return ReplaceRule{layer, *from, *to};
+    const ReplaceRule r{layer, *from, *to};
+    if (ReplaceMisfit(r)) return std::nullopt;
+    return r;
 }
 
 bool ReplaceDialog::inSelection() const { return inSelection_->isChecked(); }
@@ -90,7 +97,16 @@ void ReplaceDialog::recount() {
     const std::optional<ReplaceRule> r = rule();
     replace_->setEnabled(r.has_value());
     if (!r) {
-        const bool objects = RegionLayer(layer_->currentData().toInt()) == RegionLayer::Objects;
+        const auto layer = RegionLayer(layer_->currentData().toInt());
+        const std::optional<LayerValue> from = ParseLayerValue(layer, from_->text().trimmed().toStdString());
+        const std::optional<LayerValue> to = ParseLayerValue(layer, to_->text().trimmed().toStdString());
+        // Values that read but that the layer cannot hold (a layer chosen
+        // after they were typed): the layer's range says why.
+        if (from && to) {
+            count_->setText(Q(ReplaceMisfit({layer, *from, *to}).value_or(std::string())));
+            return;
+        }
+        const bool objects = layer == RegionLayer::Objects;
         count_->setText(objects ? tr("Type both values as LIBRARY:VALUE.") : tr("Type both values as numbers."));
         return;
     }

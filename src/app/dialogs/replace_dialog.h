@@ -3,7 +3,9 @@
 // whole map, in one edit (one undo step, one History row). The dialog counts
 // the cells that hold FROM as the fields change, so the number is known
 // before anything is written. Values are typed as the stored fields are
-// (`dump`'s numbers; objects LIBRARY:VALUE).
+// (`dump`'s numbers; objects LIBRARY:VALUE), within the layer's range: the
+// fields refuse a keystroke that would leave it, and a value that does not
+// fit the layer chosen afterwards cannot be replaced.
 
 #include "core/session/editor_session.h"
 
@@ -31,7 +33,8 @@ public:
     // held FROM, or nothing when cancelled.
     std::optional<size_t> run(const std::optional<LayerValueAt>& start);
 
-    // The rule the fields hold now; nothing while a value does not read.
+    // The rule the fields hold now; nothing while a value does not read or
+    // does not fit the layer.
     std::optional<ReplaceRule> rule() const;
     bool inSelection() const;
 

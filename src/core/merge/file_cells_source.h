@@ -4,7 +4,7 @@
 
 #include "core/map/cell_source.h"
 #include "core/map/map_grid.h"
-#include "core/merge/file_cells.h"
+#include "core/segments/file_cells.h"
 
 namespace mapedit {
 

@@ -4,7 +4,7 @@
 // one side's size count as empty there, so growing or shrinking a map shows
 // as the cells it added or dropped.
 
-#include "core/merge/file_cells.h"
+#include "core/segments/file_cells.h"
 
 #include <cstdint>
 #include <string>

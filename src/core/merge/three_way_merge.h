@@ -15,7 +15,7 @@
 // Seams between nearby changes of the two sides are warned of (near_changes.h).
 
 #include "core/map/file_result.h"
-#include "core/merge/file_cells.h"
+#include "core/segments/file_cells.h"
 #include "core/regions/region_layers.h"
 
 #include <string>

@@ -4,12 +4,19 @@
 
 namespace mapedit {
 
+std::optional<std::string> ReplaceMisfit(const ReplaceRule& rule) {
+    if (std::optional<std::string> from = LayerValueMisfit(rule.layer, rule.from)) return from;
+    return LayerValueMisfit(rule.layer, rule.to);
+}
+
 CellReplacer::CellReplacer(const ReplaceRule& rule) {
     mask_ = InfoOf(rule.layer).value;
     const std::optional<MapCell> from = ValueCell(rule.layer, rule.from);
-    matchable_ = HasValue(rule.layer) && from.has_value();
-    if (from) from_ = CellBits::of(*from);
-    to_ = CellBits::of(CutValueCell(rule.layer, rule.to));
+    const std::optional<MapCell> to = ValueCell(rule.layer, rule.to);
+    matchable_ = HasValue(rule.layer) && from && to;
+    if (!matchable_) return;
+    from_ = CellBits::of(*from);
+    to_ = CellBits::of(*to);
 }
 
 size_t CellReplacer::count(const MapCell* cells, size_t n) const {

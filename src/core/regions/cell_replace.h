@@ -1,6 +1,8 @@
 #pragma once
-// Replace: every cell whose layer value equals FROM gets TO (cut to the
-// layer's bits) in that layer's value bits; every other field and bit stays.
+// Replace: every cell whose layer value equals FROM gets TO in that layer's
+// value bits; every other field and bit stays. FROM and TO must fit the
+// layer: a rule with a value outside it is refused whole (ReplaceMisfit says
+// why) and matches nothing, so nothing is ever cut to the layer's bits.
 // The same rule serves the open map (all of it or the selection) and the
 // cells of .map and .sem files (replace_files.h).
 
@@ -8,6 +10,8 @@
 #include "core/regions/layer_values.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace mapedit {
 
@@ -16,6 +20,10 @@ struct ReplaceRule {
     LayerValue from;
     LayerValue to;
 };
+
+// Nothing when FROM and TO fit the layer; otherwise the message naming the
+// layer and its range (FROM's when both are outside).
+std::optional<std::string> ReplaceMisfit(const ReplaceRule& rule);
 
 // The rule as masks on whole cells.
 class CellReplacer {
@@ -41,7 +49,7 @@ private:
     CellBits mask_;
     CellBits from_;
     CellBits to_;
-    bool matchable_ = false; // false when FROM does not fit the layer's bits
+    bool matchable_ = false; // false when FROM or TO does not fit the layer
 };
 
 struct ReplaceCount {

@@ -22,9 +22,62 @@ std::optional<int64_t> parseInt(std::string_view text) {
     return v;
 }
 
-bool fits(int64_t v, int bits) { return v >= 0 && v < (int64_t(1) << bits); }
+// The one table of what each layer's value bits hold.
+struct RangeRow {
+    RegionLayer layer;
+    LayerRange range;
+};
+constexpr RangeRow kRanges[] = {
+    {RegionLayer::Background, {kIndexMask, 0}}, // bits 0-14; bit 15 is the mark
+    {RegionLayer::Middle, {0xFFFF, 0}},
+    {RegionLayer::Objects, {kIndexMask, 0xFF}}, // FrontObject bits 0-14, ObjectLibrary
+    {RegionLayer::Lights, {0xFF, 0}},
+    {RegionLayer::Doors, {0xFF, 0}},
+};
+
+std::string span(int64_t max) { return "0 to " + std::to_string(max); }
+
+// The cell with `v` in the layer's value bits; `v` must fit.
+MapCell valueBits(RegionLayer layer, const LayerValue& v) {
+    MapCell c{};
+    switch (layer) {
+    case RegionLayer::Background: c.backTile = uint16_t(v.value); break;
+    case RegionLayer::Middle: c.middleTile = uint16_t(v.value); break;
+    case RegionLayer::Objects:
+        c.frontObject = uint16_t(v.value);
+        c.objectLibrary = uint8_t(v.library);
+        break;
+    case RegionLayer::Lights: c.light = uint8_t(v.value); break;
+    case RegionLayer::Doors: c.door = uint8_t(v.value); break;
+    case RegionLayer::Marks: break;
+    }
+    return c;
+}
 
 } // namespace
+
+std::optional<LayerRange> RangeOf(RegionLayer layer) {
+    for (const RangeRow& row : kRanges)
+        if (row.layer == layer) return row.range;
+    return std::nullopt;
+}
+
+bool FitsLayer(RegionLayer layer, const LayerValue& v) {
+    const std::optional<LayerRange> range = RangeOf(layer);
+    if (!range || v.value < 0 || v.value > range->valueMax) return false;
+    // Only objects have a library; the other layers never look at it.
+    return layer != RegionLayer::Objects || (v.library >= 0 && v.library <= range->libraryMax);
+}
+
+std::optional<std::string> LayerValueMisfit(RegionLayer layer, const LayerValue& v) {
+    if (FitsLayer(layer, v)) return std::nullopt;
+    const std::optional<LayerRange> range = RangeOf(layer);
+    if (!range) return std::string(LayerName(layer)) + " holds no values";
+    const std::string spans = layer == RegionLayer::Objects
+                                  ? "L " + span(range->libraryMax) + ", V " + span(range->valueMax)
+                                  : span(range->valueMax);
+    return LayerValueText(layer, v) + " does not fit " + LayerName(layer) + " (" + spans + ")";
+}
 
 std::optional<LayerValue> ParseLayerValue(RegionLayer layer, std::string_view text) {
     if (!HasValue(layer)) return std::nullopt;
@@ -47,23 +100,8 @@ std::string LayerValueText(RegionLayer layer, const LayerValue& v) {
 }
 
 std::optional<MapCell> ValueCell(RegionLayer layer, const LayerValue& v) {
-    switch (layer) {
-    case RegionLayer::Background:
-        if (!fits(v.value, 15)) return std::nullopt;
-        break;
-    case RegionLayer::Middle:
-        if (!fits(v.value, 16)) return std::nullopt;
-        break;
-    case RegionLayer::Objects:
-        if (!fits(v.value, 15) || !fits(v.library, 8)) return std::nullopt;
-        break;
-    case RegionLayer::Lights:
-    case RegionLayer::Doors:
-        if (!fits(v.value, 8)) return std::nullopt;
-        break;
-    case RegionLayer::Marks: return std::nullopt;
-    }
-    return CutValueCell(layer, v);
+    if (!FitsLayer(layer, v)) return std::nullopt;
+    return valueBits(layer, v);
 }
 
 LayerValue LayerValueOf(RegionLayer layer, const MapCell& cell) {
@@ -76,23 +114,6 @@ LayerValue LayerValueOf(RegionLayer layer, const MapCell& cell) {
     case RegionLayer::Marks: break;
     }
     return {};
-}
-
-MapCell CutValueCell(RegionLayer layer, const LayerValue& v) {
-    MapCell c{};
-    const uint64_t value = uint64_t(v.value), library = uint64_t(v.library);
-    switch (layer) {
-    case RegionLayer::Background: c.backTile = uint16_t(value & kIndexMask); break;
-    case RegionLayer::Middle: c.middleTile = uint16_t(value); break;
-    case RegionLayer::Objects:
-        c.frontObject = uint16_t(value & kIndexMask);
-        c.objectLibrary = uint8_t(library);
-        break;
-    case RegionLayer::Lights: c.light = uint8_t(value); break;
-    case RegionLayer::Doors: c.door = uint8_t(value); break;
-    case RegionLayer::Marks: break;
-    }
-    return c;
 }
 
 } // namespace mapedit

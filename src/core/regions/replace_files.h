@@ -7,8 +7,8 @@
 
 #include "core/map/file_result.h"
 #include "core/regions/cell_replace.h"
+#include "core/segments/file_cells.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,6 @@ class FileReplacer {
 public:
     // `dry`: count only, write nothing.
     FileReplacer(const ReplaceRule& rule, bool dry);
-    ~FileReplacer();
 
     // A .map file: the cells of its width x height; cells a short file lacks
     // count as empty, as the editor reads them (a rewrite then holds them).
@@ -46,9 +45,12 @@ public:
     static FileResult projectSegmentFiles(const std::string& projectPath, std::vector<std::string>& files);
 
 private:
+    // The cells read as diff and merge read them (file_cells.h), replaced,
+    // and written back only when a byte changed.
+    FileReplace replaceInFile(const std::string& path, CellFileKind kind);
+
     ReplaceRule rule_;
     bool dry_;
-    std::unique_ptr<MapGrid> block_; // the segment being replaced, at (0, 0)
 };
 
 } // namespace mapedit

@@ -115,6 +115,9 @@ RegionResult RegionEditing::paste(int x, int y, bool skipEmpty) {
 }
 
 size_t RegionEditing::replace(const ReplaceRule& rule, bool inSelection) {
+    // A value outside the layer is refused before the snapshot: no undo
+    // step, no History row.
+    if (ReplaceMisfit(rule)) return 0;
     MapDocument& doc = session_.doc();
     doc.grid.saveUndo();
     const ReplaceCount count = ReplaceInGrid(doc.grid, doc.width, doc.height, rule, inSelection ? &selection_ : nullptr);

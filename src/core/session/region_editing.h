@@ -97,7 +97,9 @@ public:
 
     // --- Replace ---------------------------------------------------------------
     // In the map, or in the selection; returns the number of cells that held
-    // FROM. countReplace tells it without changing anything.
+    // FROM. countReplace tells it without changing anything. A rule whose
+    // FROM or TO does not fit the layer (ReplaceMisfit) changes nothing and
+    // takes no undo snapshot: callers refuse it with that message first.
     size_t replace(const ReplaceRule& rule, bool inSelection = false);
     size_t countReplace(const ReplaceRule& rule, bool inSelection = false) const;
     // The layer and value select-same would match at (x, y): where a replace

@@ -1,4 +1,5 @@
-// "Replace…": the count as the fields change, values that do not read,
+// "Replace…": the count as the fields change, values that do not read or
+// do not fit the layer (refused as typed, never cut to the layer's bits),
 // the selection or the whole map, and the replace itself as one edit (one
 // History row, the modified flag, one Ctrl+Z back).
 
@@ -41,6 +42,9 @@ private slots:
     void countsAndReplaces_data();
     void countsAndReplaces();
     void valuesThatDoNotReadCannotReplace();
+    void valuesOutsideTheLayerAreRefused_data();
+    void valuesOutsideTheLayerAreRefused();
+    void aLayerChosenAfterTheValuesSaysItsRange();
     void startsFromACellsValue();
 };
 
@@ -115,6 +119,64 @@ void TestReplaceDialog::valuesThatDoNotReadCannotReplace() {
     dialog.fromEdit()->setText("8");
     dialog.toEdit()->setText("1");
     QVERIFY(dialog.replaceButton()->isEnabled());
+}
+
+// Typed key by key: the key that would leave the layer's range is refused.
+void TestReplaceDialog::valuesOutsideTheLayerAreRefused_data() {
+    QTest::addColumn<QString>("layer");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("middle 65536") << "middle" << "65536" << "6553";
+    QTest::newRow("middle 65535") << "middle" << "65535" << "65535";
+    QTest::newRow("background -1") << "background" << "-1" << "-";
+    QTest::newRow("background 32768") << "background" << "32768" << "3276";
+    QTest::newRow("lights 256") << "lights" << "256" << "25";
+    QTest::newRow("doors 1000") << "doors" << "1000" << "100";
+    QTest::newRow("objects library 256") << "objects" << "256:1" << "25:1";
+    QTest::newRow("objects picture 32768") << "objects" << "2:32768" << "2:3276";
+    QTest::newRow("objects 255:32767") << "objects" << "255:32767" << "255:32767";
+}
+
+void TestReplaceDialog::valuesOutsideTheLayerAreRefused() {
+    QFETCH(QString, layer);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    AppFixture f;
+    f.show();
+    FillMap(f.session());
+    ReplaceDialog dialog(f.session(), &f.window());
+    dialog.prepare(std::nullopt);
+    dialog.layerBox()->setCurrentText(layer);
+    QTest::keyClicks(dialog.toEdit(), typed);
+    QCOMPARE(dialog.toEdit()->text(), kept);
+    QTest::keyClicks(dialog.fromEdit(), typed);
+    QCOMPARE(dialog.fromEdit()->text(), kept);
+}
+
+// Values typed for one layer, then a layer that cannot hold them: the count
+// line names the layer's range and Replace cannot be pressed; nothing is
+// cut to the layer's bits.
+void TestReplaceDialog::aLayerChosenAfterTheValuesSaysItsRange() {
+    AppFixture f;
+    f.show();
+    FillMap(f.session());
+    ReplaceDialog dialog(f.session(), &f.window());
+    dialog.prepare(std::nullopt);
+    dialog.layerBox()->setCurrentText("middle");
+    dialog.fromEdit()->setText("7");
+    dialog.toEdit()->setText("40000");
+    QVERIFY(dialog.replaceButton()->isEnabled());
+    dialog.layerBox()->setCurrentText("background");
+    QVERIFY(!dialog.rule());
+    QVERIFY(!dialog.replaceButton()->isEnabled());
+    QCOMPARE(dialog.countLabel()->text(), QString("40000 does not fit background (0 to 32767)"));
+    dialog.layerBox()->setCurrentText("middle");
+    dialog.toEdit()->setText("65536"); // set, not typed: still refused
+    QVERIFY(!dialog.replaceButton()->isEnabled());
+    QCOMPARE(dialog.countLabel()->text(), QString("65536 does not fit middle (0 to 65535)"));
+    dialog.replaceButton()->click();
+    QCOMPARE(f.session().doc().grid.getMiddleImage(2, 2), 6); // stored 7, not erased
+    QVERIFY(!f.session().doc().modified);
 }
 
 void TestReplaceDialog::startsFromACellsValue() {

@@ -2,7 +2,7 @@
 // Small maps for the merge and diff tests: cells set by layer value, and a
 // printer that names a cell's fields when an assertion fails.
 
-#include "core/merge/file_cells.h"
+#include "core/segments/file_cells.h"
 #include "core/merge/layer_fields.h"
 
 #include <string>

@@ -1,7 +1,8 @@
 // Replace and select-same on cells: values as dump prints them (objects as
-// L:V), FROM outside the layer's bits matching nothing, TO cut to the bits,
-// every other field and bit kept; the order in which select-same picks its
-// layer.
+// L:V), the range of each layer with the message that refuses a value
+// outside it, a rule with FROM or TO outside matching nothing (never cut to
+// the bits), every other field and bit kept; the order in which select-same
+// picks its layer.
 
 #include "cell_text.h"
 #include "core/regions/cell_replace.h"
@@ -47,6 +48,45 @@ TEST(LayerValues, ParseAsDumpPrints) {
     for (const Case& c : cases) EXPECT_EQ(ParseLayerValue(c.layer, c.text), c.value) << c.text;
 }
 
+// Each layer's range: its ends fit, one beyond either end is refused with a
+// message naming the layer and the range; the same message refuses a rule.
+TEST(LayerValues, RangeOfEachLayer) {
+    struct Case {
+        RegionLayer layer;
+        LayerValue value;
+        const char* misfit; // nullptr: fits
+    };
+    const Case cases[] = {
+        {RegionLayer::Background, {0, 0}, nullptr},
+        {RegionLayer::Background, {32767, 0}, nullptr},
+        {RegionLayer::Background, {32768, 0}, "32768 does not fit background (0 to 32767)"},
+        {RegionLayer::Background, {-1, 0}, "-1 does not fit background (0 to 32767)"},
+        {RegionLayer::Middle, {65535, 0}, nullptr},
+        {RegionLayer::Middle, {65536, 0}, "65536 does not fit middle (0 to 65535)"},
+        {RegionLayer::Middle, {-1, 0}, "-1 does not fit middle (0 to 65535)"},
+        {RegionLayer::Lights, {255, 0}, nullptr},
+        {RegionLayer::Lights, {256, 0}, "256 does not fit lights (0 to 255)"},
+        {RegionLayer::Doors, {255, 0}, nullptr},
+        {RegionLayer::Doors, {-1, 0}, "-1 does not fit doors (0 to 255)"},
+        {RegionLayer::Objects, {32767, 255}, nullptr},
+        {RegionLayer::Objects, {0, 0}, nullptr},
+        {RegionLayer::Objects, {32768, 2}, "2:32768 does not fit objects (L 0 to 255, V 0 to 32767)"},
+        {RegionLayer::Objects, {5, 256}, "256:5 does not fit objects (L 0 to 255, V 0 to 32767)"},
+        {RegionLayer::Objects, {5, -1}, "-1:5 does not fit objects (L 0 to 255, V 0 to 32767)"},
+        {RegionLayer::Marks, {0, 0}, "marks holds no values"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(LayerName(c.layer)) + " " + LayerValueText(c.layer, c.value);
+        EXPECT_EQ(FitsLayer(c.layer, c.value), c.misfit == nullptr) << what;
+        EXPECT_EQ(LayerValueMisfit(c.layer, c.value).value_or(""), c.misfit ? c.misfit : "") << what;
+        EXPECT_EQ(ValueCell(c.layer, c.value).has_value(), c.misfit == nullptr) << what;
+        // As FROM or as TO of a rule whose other value fits.
+        const LayerValue fits{1, 1};
+        EXPECT_EQ(ReplaceMisfit({c.layer, c.value, fits}).value_or(""), c.misfit ? c.misfit : "") << what;
+        EXPECT_EQ(ReplaceMisfit({c.layer, fits, c.value}).value_or(""), c.misfit ? c.misfit : "") << what;
+    }
+}
+
 struct ReplaceCase {
     const char* what;
     RegionLayer layer;
@@ -59,21 +99,25 @@ const ReplaceCase kReplaceCases[] = {
     {"background keeps its mark", RegionLayer::Background, {5, 0}, {9, 0},
      "32773 1 2 3 4 5 6 7 8", "32777 1 2 3 4 5 6 7 8"},
     {"background value is bits 0-14", RegionLayer::Background, {32773, 0}, {9, 0}, "32773 0 0 0 0 0 0 0 0", nullptr},
-    {"background TO cut to 15 bits", RegionLayer::Background, {5, 0}, {40000, 0},
-     "5 0 0 0 0 0 0 0 0", "7232 0 0 0 0 0 0 0 0"},
-    {"background TO -1 is all 15 bits", RegionLayer::Background, {0, 0}, {-1, 0},
+    {"background TO beyond 15 bits changes nothing", RegionLayer::Background, {5, 0}, {40000, 0},
+     "5 0 0 0 0 0 0 0 0", nullptr},
+    {"background TO -1 changes nothing", RegionLayer::Background, {0, 0}, {-1, 0}, "32768 0 0 0 0 0 0 0 0", nullptr},
+    {"background largest value", RegionLayer::Background, {0, 0}, {32767, 0},
      "32768 0 0 0 0 0 0 0 0", "65535 0 0 0 0 0 0 0 0"},
-    {"middle all 16 bits", RegionLayer::Middle, {65535, 0}, {65536 + 7, 0},
-     "0 65535 0 0 0 0 0 0 0", "0 7 0 0 0 0 0 0 0"},
+    {"middle all 16 bits", RegionLayer::Middle, {65535, 0}, {7, 0}, "0 65535 0 0 0 0 0 0 0", "0 7 0 0 0 0 0 0 0"},
+    {"middle TO 65536 does not erase the tile", RegionLayer::Middle, {7, 0}, {65536, 0},
+     "0 7 0 0 0 0 0 0 0", nullptr},
     {"middle FROM beyond 16 bits", RegionLayer::Middle, {65536 + 7, 0}, {1, 0}, "0 7 0 0 0 0 0 0 0", nullptr},
     {"objects L:V keep mark and animation", RegionLayer::Objects, {12, 3}, {20, 6},
      "0 0 32780 0 0 4 5 3 0", "0 0 32788 0 0 4 5 6 0"},
     {"objects: another library", RegionLayer::Objects, {12, 3}, {20, 6}, "0 0 12 0 0 0 0 4 0", nullptr},
-    {"objects TO cut", RegionLayer::Objects, {12, 3}, {32768 + 1, 257},
-     "0 0 12 0 0 0 0 3 0", "0 0 1 0 0 0 0 1 0"},
+    {"objects TO picture beyond 15 bits", RegionLayer::Objects, {12, 3}, {32768 + 1, 1},
+     "0 0 12 0 0 0 0 3 0", nullptr},
+    {"objects TO library 256", RegionLayer::Objects, {12, 3}, {1, 256}, "0 0 12 0 0 0 0 3 0", nullptr},
     {"objects FROM library 256", RegionLayer::Objects, {12, 256}, {1, 1}, "0 0 12 0 0 0 0 0 0", nullptr},
     {"objects FROM picture 32768", RegionLayer::Objects, {32768, 0}, {1, 1}, "0 0 32768 0 0 0 0 0 0", nullptr},
-    {"lights", RegionLayer::Lights, {2, 0}, {300, 0}, "1 1 1 1 1 1 1 1 2", "1 1 1 1 1 1 1 1 44"},
+    {"lights", RegionLayer::Lights, {2, 0}, {255, 0}, "1 1 1 1 1 1 1 1 2", "1 1 1 1 1 1 1 1 255"},
+    {"lights TO 300", RegionLayer::Lights, {2, 0}, {300, 0}, "1 1 1 1 1 1 1 1 2", nullptr},
     {"lights FROM -1", RegionLayer::Lights, {-1, 0}, {0, 0}, "0 0 0 0 0 0 0 0 255", nullptr},
     {"doors: Door only, offset kept", RegionLayer::Doors, {130, 0}, {5, 0},
      "0 0 0 130 9 0 0 0 0", "0 0 0 5 9 0 0 0 0"},

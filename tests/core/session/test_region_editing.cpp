@@ -184,8 +184,27 @@ TEST_F(RegionSession, ReplaceSnapshotsAndCountsEvenWithoutAMatch) {
     EXPECT_FALSE(undoIsUntouched());
     EXPECT_FALSE(s.doc().modified);
     EXPECT_EQ(regions().replace({RegionLayer::Objects, {7, 3}, {1, 1}}, true), 0u) << "empty selection";
-    EXPECT_EQ(regions().replace({RegionLayer::Objects, {7, 3}, {300, 258}}), 16u);
+    EXPECT_EQ(regions().replace({RegionLayer::Objects, {7, 3}, {300, 2}}), 16u);
     EXPECT_EQ(Fields(grid().at(4, 4)), "32773 6 33068 8 9 1 2 2 4");
+}
+
+// A value outside the layer is refused before anything: no cell is cut to
+// the layer's bits, no undo snapshot, no History row, not modified.
+TEST_F(RegionSession, ReplaceOutsideTheLayerChangesNothing) {
+    const std::vector<MapCell> before(grid().cells(), grid().cells() + kGridCells);
+    const std::vector<std::string> rows = tools();
+    for (const ReplaceRule& rule : {ReplaceRule{RegionLayer::Objects, {7, 3}, {300, 258}},
+                                    ReplaceRule{RegionLayer::Middle, {6, 0}, {65536, 0}},
+                                    ReplaceRule{RegionLayer::Background, {5, 0}, {-1, 0}},
+                                    ReplaceRule{RegionLayer::Lights, {256, 0}, {1, 0}}}) {
+        EXPECT_EQ(regions().countReplace(rule), 0u);
+        EXPECT_EQ(regions().replace(rule), 0u);
+    }
+    EXPECT_TRUE(undoIsUntouched());
+    EXPECT_FALSE(s.doc().modified);
+    EXPECT_TRUE(same(grid().cells(), before));
+    EXPECT_EQ(tools(), rows);
+    EXPECT_TRUE(host.redraws.empty());
 }
 
 TEST_F(RegionSession, PasteSelectsItsTargetsInTheMap) {

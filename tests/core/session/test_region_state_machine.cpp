@@ -316,11 +316,17 @@ private:
         const ReplaceRule rule{RegionLayer(l), {from.first, from.second}, {to.first, to.second}};
         const size_t counted = regions().countReplace(rule, inSelection);
         const size_t replaced = regions().replace(rule, inSelection);
+        regionStep_ = true;
+        if (!refFromFits(l, from) || !refFromFits(l, to)) {
+            // Refused whole: no snapshot, no cell cut to the layer's bits.
+            EXPECT_EQ(replaced, 0u) << "a value outside the layer";
+            EXPECT_EQ(counted, 0u) << "a value outside the layer";
+            return;
+        }
         m_.undo = m_.map;
         size_t n = 0;
         auto visit = [&](int x, int y) {
-            if (!refFromFits(l, from) || refValue(m_.at(x, y), l) != (l == OBJ ? from : std::pair{from.first, int64_t(0)}))
-                return;
+            if (refValue(m_.at(x, y), l) != (l == OBJ ? from : std::pair{from.first, int64_t(0)})) return;
             ++n;
             refSetValue(m_.at(x, y), l, to);
         };
@@ -329,7 +335,6 @@ private:
         else
             for (int x = 0; x < m_.width; ++x)
                 for (int y = 0; y < m_.height; ++y) visit(x, y);
-        regionStep_ = true;
         EXPECT_EQ(replaced, n) << "replaced N";
         EXPECT_EQ(counted, n) << "the dry count";
         if (n > 0) m_.modified = true;

@@ -1,4 +1,4 @@
-#include "core/merge/file_cells.h"
+#include "core/segments/file_cells.h"
 
 #include "core/map/file_io.h"
 #include "core/map/map_file.h"
@@ -29,6 +29,7 @@ FileResult readMap(const std::string& path, FileCells& out) {
     out.cells.assign(size_t(width) * size_t(height), MapCell{});
     if (held > 0) std::memcpy(static_cast<void*>(out.cells.data()), bytes.data() + kMapHeaderSize, held);
     out.header = std::move(header);
+    out.trailer = bytes.size() > kMapHeaderSize + cellBytes ? bytes.substr(kMapHeaderSize + cellBytes) : "";
     out.missingBytes = cellBytes - held;
     return FileResult::success();
 }
@@ -46,6 +47,7 @@ FileResult readSegment(const std::string& path, FileCells& out) {
     out.kind = CellFileKind::Segment;
     out.width = out.height = kSegmentCells;
     out.cells.assign(size_t(kSegmentCells) * kSegmentCells, MapCell{});
+    out.trailer.clear();
     if (!segment.bytes.empty())
         std::memcpy(static_cast<void*>(out.cells.data()), segment.bytes.data(), segment.bytes.size());
     out.header.assign(kMapHeaderSize, '\0');
@@ -108,6 +110,7 @@ FileResult WriteFileCells(const std::string& path, const FileCells& cells) {
         bytes[3] = char((cells.height >> 8) & 0xFF);
     }
     bytes.append(reinterpret_cast<const char*>(cells.cells.data()), cells.cells.size() * sizeof(MapCell));
+    if (cells.kind == CellFileKind::Map) bytes += cells.trailer;
     return ReplaceFile(path, bytes.data(), bytes.size());
 }
 

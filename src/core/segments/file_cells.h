@@ -1,10 +1,11 @@
 #pragma once
-// The cells of one .map or .sem file held on their own for diff, merge and
-// text: width x height cells, column by column as in the file, read by the
-// editor's rules (a map by its header, at most 1011 x 1011; a segment always
-// as its 40 x 40 block) with what a short file lacks counted as empty. How
-// many bytes the file lacks is kept, so that a damaged file can be told from
-// a whole one: diff and text warn of it, merge refuses it.
+// The cells of one .map or .sem file held on their own, for every job that
+// works on files without opening them in the editor (diff, merge, text,
+// replace): width x height cells, column by column as in the file, read by
+// the editor's rules (a map by its header, at most 1011 x 1011; a segment
+// always as its 40 x 40 block) with what a short file lacks counted as empty.
+// How many bytes the file lacks is kept, so that a damaged file can be told
+// from a whole one: diff and text warn of it, merge refuses it.
 
 #include "core/map/file_result.h"
 #include "core/map/map_cell.h"
@@ -26,6 +27,7 @@ struct FileCells {
     int height = 0;
     std::vector<MapCell> cells;  // column by column
     std::string header;          // the file's 52 header bytes (zero where it had none)
+    std::string trailer;         // a map's bytes after its cells, written back as read
     size_t missingBytes = 0;     // what the file lacks of what its header promises
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
@@ -47,8 +49,8 @@ FileResult ReadFileCells(const std::string& path, FileCells& out);
 std::string ShortFileWarning(const std::string& path, const FileCells& cells);
 
 // Writes the cells as a file of their kind, replacing `path` durably as a
-// whole: a map with the header bytes it was read with (its size set anew),
-// a segment as the editor saves one. No library renumbering: the cells are
+// whole: a map with the header bytes it was read with (its size set anew)
+// and its trailer, a segment as the editor saves one. No library renumbering: the cells are
 // written byte for byte.
 FileResult WriteFileCells(const std::string& path, const FileCells& cells);
 

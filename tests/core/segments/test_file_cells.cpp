@@ -1,8 +1,9 @@
-// Reading and writing the cells of a map or segment file for diff and merge:
-// the editor's rules, short files told apart, and a write that keeps bytes.
+// Reading and writing the cells of a map or segment file for the jobs on
+// files: the editor's rules, short files told apart, and a write that keeps
+// bytes.
 
 #include "core/map/map_file.h"
-#include "core/merge/file_cells.h"
+#include "core/segments/file_cells.h"
 #include "core/segments/segment_files.h"
 #include "temp_dir.h"
 
@@ -37,6 +38,14 @@ TEST(FileCells, AMapWritesBackByteForByte) {
     EXPECT_EQ(std::memcmp(&cells.at(1, 0), bytes.data() + kMapHeaderSize + 3 * 12, 12), 0);
     ASSERT_TRUE(WriteFileCells(dir.file("b.map"), cells).ok);
     EXPECT_EQ(ReadBytes(dir.file("b.map")), bytes);
+
+    // Bytes after the cells are another writer's: a rewrite keeps them.
+    bytes.insert(bytes.end(), {0xAB, 0xCD, 0xEF});
+    WriteBytes(dir.file("tail.map"), bytes);
+    ASSERT_TRUE(ReadFileCells(dir.file("tail.map"), cells).ok);
+    EXPECT_EQ(cells.missingBytes, 0u);
+    ASSERT_TRUE(WriteFileCells(dir.file("c.map"), cells).ok);
+    EXPECT_EQ(ReadBytes(dir.file("c.map")), bytes);
 }
 
 TEST(FileCells, ShortAndHostileFiles) {
