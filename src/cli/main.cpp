@@ -7,6 +7,7 @@
 #include "cli_args.h"
 #include "convert_old.h"
 #include "diff_command.h"
+#include "holds_command.h"
 #include "import_tmx_command.h"
 #include "library_pictures_command.h"
 #include "map_export_command.h"
@@ -39,11 +40,12 @@ constexpr CommandUsage kCommands[] = {
     {"import-tmx", "mapedit-cli import-tmx IN.tmx -o OUT.map [-C LIBDIR] [--strict]"},
     {"pictures", "mapedit-cli pictures LIB.orb -o DIR [--from A --to B]"},
     {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536] [--quiet]"},
-    {"replace", "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run] [--quiet]"},
+    {"replace", "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run] [--force] [--quiet]"},
     {"run", "mapedit-cli run [-C DIR] SCRIPT|-"},
     {"diff", "mapedit-cli diff A B [--json] [--picture OUT.png] [-C LIBDIR]"},
     {"text", "mapedit-cli text FILE.map|FILE.sem"},
-    {"merge", "mapedit-cli merge BASE OURS THEIRS -o OUT [--name NAME] | BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR"},
+    {"merge", "mapedit-cli merge BASE OURS THEIRS -o OUT [--name NAME] | BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR [--force]"},
+    {"holds", "mapedit-cli holds PROJECT.mp"},
 };
 
 void usage(std::ostream& out) {
@@ -54,7 +56,8 @@ void usage(std::ostream& out) {
            "  --version    the program's version\n"
            "  -C DIR       the folder of the image libraries (default: the current folder)\n"
            "  -o OUT       the file or folder to write\n"
-           "  --quiet      no progress line (long jobs show one on standard error when it is a terminal)\n";
+           "  --quiet      no progress line (long jobs show one on standard error when it is a terminal)\n"
+           "  --force      write segments that an editor holds (see holds)\n";
 }
 
 bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
     if (command == "diff") return RunDiff(args);
     if (command == "text") return RunText(args);
     if (command == "merge") return RunMerge(args);
+    if (command == "holds") return RunHolds(args);
     std::cerr << "usage: " << known->usage << "\n";
     return 2;
 }

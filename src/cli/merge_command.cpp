@@ -5,6 +5,7 @@
 #include "core/merge/conflicts_file.h"
 #include "core/merge/folder_merge.h"
 #include "core/merge/project_folders.h"
+#include "core/segments/segment_holds.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +16,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: mapedit-cli merge BASE OURS THEIRS -o OUT [--name NAME]\n"
-    "       mapedit-cli merge BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR\n";
+    "       mapedit-cli merge BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR [--force]\n";
 
 void listOutcome(const MergeOutcome& outcome, const std::string& prefix) {
     for (const MergeConflict& c : outcome.conflicts) std::cout << prefix << "conflict " << ConflictLine(c) << "\n";
@@ -68,12 +69,19 @@ int mergeFiles(const std::vector<std::string>& in, const std::string& out, const
     return outcome.conflicts.empty() ? 0 : 1;
 }
 
-int mergeFolders(const std::vector<std::string>& in, const std::string& out) {
+int mergeFolders(const std::vector<std::string>& in, const std::string& out, bool force) {
     std::string folders[3];
     for (int i = 0; i < 3; ++i) folders[i] = ProjectFolderOf(in[size_t(i)]);
     const FolderMerge merge = MergeFolders(folders[0], folders[1], folders[2]);
     if (!merge.result) {
         std::cerr << "merge: " << merge.result.reason << "\n";
+        return 2;
+    }
+    // Segments an editor holds in the output folder are not written under its hands.
+    std::vector<std::string> names;
+    for (const FolderEntry& e : merge.entries) names.push_back(e.name);
+    if (FileResult free = force ? FileResult::success() : CheckSegmentFilesFree(out, names); !free) {
+        std::cerr << "merge: " << free.reason << " (--force writes them)\n";
         return 2;
     }
     if (FileResult written = WriteFolderMerge(merge, folders[0], folders[1], folders[2], out); !written) {
@@ -92,7 +100,7 @@ int mergeFolders(const std::vector<std::string>& in, const std::string& out) {
 } // namespace
 
 int RunMerge(const std::vector<std::string>& arguments) {
-    const ParsedArgs args = ParseArgs(arguments, {"-o", "--name"});
+    const ParsedArgs args = ParseArgs(arguments, {"-o", "--name"}, {"--force"});
     if (!args.ok || args.positional.size() != 3 || !args.has("-o")) {
         std::cerr << kUsage;
         return 2;
@@ -106,7 +114,7 @@ int RunMerge(const std::vector<std::string>& arguments) {
             std::cerr << "merge: --name is for single files\n" << kUsage;
             return 2;
         }
-        return mergeFolders(in, out);
+        return mergeFolders(in, out, args.flags.count("--force") != 0);
     }
     if (projects != 0) {
         std::cerr << "merge: give three files or three segment projects\n" << kUsage;

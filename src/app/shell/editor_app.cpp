@@ -1,5 +1,6 @@
 #include "app/shell/editor_app.h"
 
+#include "app/changes/shown_files_watch.h"
 #include "app/dialogs/about_dialog.h"
 #include "app/dialogs/cell_move_window.h"
 #include "app/dialogs/door_dialog.h"
@@ -53,6 +54,7 @@ EditorApp::EditorApp(const Options& options)
     SetPaletteHints(windows_);
     main_->setWindows(&windows_);
     main_->setSettings(settings_.get());
+    fileWatch_ = new ShownFilesWatch(session_, main_->mapView(), main_->statusBar(), main_.get());
 }
 
 bool EditorApp::restoreMainWindowState() {
