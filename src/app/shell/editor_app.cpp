@@ -7,6 +7,7 @@
 #include "app/dialogs/light_dialog.h"
 #include "app/dialogs/map_size_dialog.h"
 #include "app/dialogs/scroll_map_dialog.h"
+#include "app/map_view/map_view.h"
 #include "app/object_editor/object_editor_link.h"
 #include "app/object_editor/object_editor_window.h"
 #include "app/palettes/object_browser_window.h"
