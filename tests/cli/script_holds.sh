@@ -92,8 +92,7 @@ expect_eq "merge --force" 0 "$?"
 expect_eq "replace --force" 0 "$?"
 
 # The first editor is killed: its holds stay behind, stale, and hold nothing.
-kill -9 "$FIRST"
-wait "$FIRST" 2>/dev/null
+{ kill -9 "$FIRST"; wait "$FIRST"; } 2>/dev/null
 exec 3>&-
 # shellcheck disable=SC2086
 expect_eq "holds of a killed editor" "$(held_by "$ME $HOST" "$FIRST" stale $WINDOW0)" "$(holds)"
