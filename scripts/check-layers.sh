@@ -26,8 +26,9 @@ declare -A allowed=(
     [app/docks]="core render app/widgets app/map_view"
     [app/segments]="core render app/widgets"
     [app/recovery]="core render app/widgets"
+    [app/changes]="core render app/widgets"
     [app/host]="core render app/widgets app/dialogs app/map_view"
-    [app/shell]="core render app/widgets app/dialogs app/map_view app/palettes app/object_editor app/docks app/segments app/recovery app/host"
+    [app/shell]="core render app/widgets app/dialogs app/map_view app/palettes app/object_editor app/docks app/segments app/recovery app/changes app/host"
     [app]="core render app"
     [cli]="core render"
 )

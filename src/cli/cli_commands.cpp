@@ -24,7 +24,7 @@ constexpr CliCommand kCommands[] = {
     {"pack", "mapedit-cli pack DIR -o LIB.orb [--colours 256|65536] [--quiet]",
      "A library (.orb and .ORX) from such PNG files."},
     {"replace",
-     "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run] [--quiet]",
+     "mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run] [--force] [--quiet]",
      "Every cell whose layer L (background, middle, objects, lights, doors) holds A gets B, in each file "
      "(a project: in all its segment files). A and B must fit the layer."},
     {"run", "mapedit-cli run [-C DIR] SCRIPT|-",
@@ -32,9 +32,13 @@ constexpr CliCommand kCommands[] = {
     {"diff", "mapedit-cli diff A B [--json] [--picture OUT.png] [-C LIBDIR]",
      "The cells that differ between two maps, segment files or segment projects."},
     {"text", "mapedit-cli text FILE.map|FILE.sem", "One line per cell that is not empty, for git's textconv."},
-    {"merge", "mapedit-cli merge BASE OURS THEIRS -o OUT [--name NAME] | BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR",
+    {"merge",
+     "mapedit-cli merge BASE OURS THEIRS -o OUT [--name NAME] | BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR [--force] | "
+     "BASE.mp OURS.mp THEIRS.mp -o OUT.mp [--force]",
      "Three-way merge cell by cell of maps, segment files or project folders; exit status 1 when something "
-     "is in conflict."},
+     "is in conflict or cut off by the merged size."},
+    {"holds", "mapedit-cli holds PROJECT.mp",
+     "The segments of a project that editors hold: segment, user, host, since, alive or stale."},
 };
 
 // troff takes a backslash for itself and reads "-" as a hyphen.

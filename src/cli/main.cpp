@@ -8,6 +8,7 @@
 #include "cli_commands.h"
 #include "convert_old.h"
 #include "diff_command.h"
+#include "holds_command.h"
 #include "import_tmx_command.h"
 #include "library_pictures_command.h"
 #include "map_export_command.h"
@@ -37,7 +38,8 @@ void usage(std::ostream& out) {
            "  --version    the program's version\n"
            "  -C DIR       the folder of the image libraries (default: the current folder)\n"
            "  -o OUT       the file or folder to write\n"
-           "  --quiet      no progress line (long jobs show one on standard error when it is a terminal)\n";
+           "  --quiet      no progress line (long jobs show one on standard error when it is a terminal)\n"
+           "  --force      write segments that an editor holds (see holds)\n";
 }
 
 bool isHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
     if (command == "diff") return RunDiff(args);
     if (command == "text") return RunText(args);
     if (command == "merge") return RunMerge(args);
+    if (command == "holds") return RunHolds(args);
     std::cerr << "usage: " << known->usage << "\n";
     return 2;
 }

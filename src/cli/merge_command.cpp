@@ -6,6 +6,7 @@
 #include "core/merge/conflicts_file.h"
 #include "core/merge/folder_merge.h"
 #include "core/merge/project_folders.h"
+#include "core/segments/segment_holds.h"
 
 #include <filesystem>
 #include <iostream>
@@ -17,8 +18,8 @@ namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
     "usage: mapedit-cli merge BASE OURS THEIRS -o OUT [--name NAME]\n"
-    "       mapedit-cli merge BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR\n"
-    "       mapedit-cli merge BASE.mp OURS.mp THEIRS.mp -o OUT.mp\n";
+    "       mapedit-cli merge BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR [--force]\n"
+    "       mapedit-cli merge BASE.mp OURS.mp THEIRS.mp -o OUT.mp [--force]\n";
 
 void listOutcome(const MergeOutcome& outcome, const std::string& prefix) {
     for (const MergeConflict& c : outcome.conflicts)
@@ -99,7 +100,7 @@ FileResult checkProjectOutput(const FolderMerge& merge, const std::string& out) 
     return FileResult::success();
 }
 
-int mergeFolders(const std::vector<std::string>& in, const std::string& out) {
+int mergeFolders(const std::vector<std::string>& in, const std::string& out, bool force) {
     std::string folders[3];
     for (int i = 0; i < 3; ++i) folders[i] = ProjectFolderOf(in[size_t(i)]);
     const std::string outFolder = IsProjectFileName(out) ? ProjectFolderOf(out) : out;
@@ -108,6 +109,11 @@ int mergeFolders(const std::vector<std::string>& in, const std::string& out) {
     const FolderMerge merge = MergeFolders(folders[0], folders[1], folders[2]);
     if (!merge.result) return refuse(merge.result.reason);
     if (FileResult fits = checkProjectOutput(merge, out); !fits) return refuse(fits.reason);
+    // Segments an editor holds in the output folder are not written under its hands.
+    std::vector<std::string> names;
+    for (const FolderEntry& e : merge.entries) names.push_back(e.name);
+    if (FileResult free = force ? FileResult::success() : CheckSegmentFilesFree(outFolder, names); !free)
+        return refuse(free.reason + " (--force writes them)");
     if (FileResult written = WriteFolderMerge(merge, folders[0], folders[1], folders[2], outFolder); !written)
         return refuse(written.reason);
     for (const FolderEntry& e : merge.entries) {
@@ -121,7 +127,7 @@ int mergeFolders(const std::vector<std::string>& in, const std::string& out) {
 } // namespace
 
 int RunMerge(const std::vector<std::string>& arguments) {
-    const ParsedArgs args = ParseArgs(arguments, {"-o", "--name"});
+    const ParsedArgs args = ParseArgs(arguments, {"-o", "--name"}, {"--force"});
     if (!args.ok || args.positional.size() != 3 || !args.has("-o")) {
         std::cerr << kUsage;
         return 2;
@@ -135,7 +141,7 @@ int RunMerge(const std::vector<std::string>& arguments) {
             std::cerr << "merge: --name is for single files\n" << kUsage;
             return 2;
         }
-        return mergeFolders(in, out);
+        return mergeFolders(in, out, args.flags.count("--force") != 0);
     }
     if (projects != 0) {
         std::cerr << "merge: give three files or three segment projects\n" << kUsage;

@@ -4,6 +4,7 @@
 #include "progress_line.h"
 
 #include "core/regions/replace_files.h"
+#include "core/segments/segment_holds.h"
 
 #include <iostream>
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: mapedit-cli replace FILE.map|FILE.sem|PROJECT.mp... --layer L --from A --to B [--dry-run]\n"
-    "       [--quiet]\n"
+    "       [--force] [--quiet]\n"
     "  L: background, middle, objects, lights or doors; A and B as dump prints them\n"
     "  (objects: LIBRARY:PICTURE), within the layer: background 0 to 32767, middle 0 to 65535,\n"
     "  lights and doors 0 to 255, objects L 0 to 255 and V 0 to 32767\n";
@@ -43,13 +44,14 @@ bool ruleOf(const ParsedArgs& args, ReplaceRule& rule) {
 
 class Job {
 public:
-    Job(const ReplaceRule& rule, bool dry, ProgressLine& line) : replacer_(rule, dry), dry_(dry), line_(line) {}
+    Job(const ReplaceRule& rule, bool dry, bool force, ProgressLine& line)
+        : replacer_(rule, dry), dry_(dry), force_(force), line_(line) {}
 
     void file(const std::string& path) {
         line_.update(done_++);
         switch (ReplaceFileKindOf(path)) {
         case ReplaceFileKind::Map: report(path, replacer_.replaceInMap(path)); break;
-        case ReplaceFileKind::Segment: report(path, replacer_.replaceInSegment(path)); break;
+        case ReplaceFileKind::Segment: segment(path); break;
         case ReplaceFileKind::Project: project(path); break;
         case ReplaceFileKind::Unknown: fail(path, "not a .map, .sem or .mp file"); break;
         }
@@ -70,10 +72,16 @@ private:
         // A project's segment files count among the files to do, in its place.
         line_.setTotal(line_.total() + int64_t(segments.size()) - 1);
         --done_;
-        for (const std::string& segment : segments) {
+        for (const std::string& path : segments) {
             line_.update(done_++);
-            report(segment, replacer_.replaceInSegment(segment));
+            segment(path);
         }
+    }
+    // A segment an editor holds is not written under its hands.
+    void segment(const std::string& path) {
+        const FileResult free = dry_ || force_ ? FileResult::success() : CheckSegmentFileFree(path);
+        if (!free) return fail(path, free.reason + " (--force writes it)");
+        report(path, replacer_.replaceInSegment(path));
     }
     void report(const std::string& path, const FileReplace& r) {
         line_.wipe();
@@ -92,6 +100,7 @@ private:
 
     FileReplacer replacer_;
     bool dry_;
+    bool force_;
     ProgressLine& line_;
     size_t total_ = 0;
     int64_t done_ = 0;
@@ -101,7 +110,8 @@ private:
 } // namespace
 
 int RunReplace(const std::vector<std::string>& arguments) {
-    const ParsedArgs args = ParseArgs(arguments, {"--layer", "--from", "--to"}, {"--dry-run", "--quiet"});
+    const ParsedArgs args =
+        ParseArgs(arguments, {"--layer", "--from", "--to"}, {"--dry-run", "--force", "--quiet"});
     ReplaceRule rule;
     if (!ruleOf(args, rule)) {
         std::cerr << kUsage;
@@ -109,7 +119,7 @@ int RunReplace(const std::vector<std::string>& arguments) {
     }
     ProgressLine line("replace", "files", int64_t(args.positional.size()),
                       ShowProgress(args.flags.count("--quiet") != 0), std::cerr);
-    Job job(rule, args.flags.count("--dry-run") != 0, line);
+    Job job(rule, args.flags.count("--dry-run") != 0, args.flags.count("--force") != 0, line);
     for (const std::string& path : args.positional) job.file(path);
     return job.finish();
 }

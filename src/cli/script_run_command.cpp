@@ -1,5 +1,6 @@
 #include "script_run_command.h"
 
+#include "hold_refresher.h"
 #include "qt_context.h"
 #include "script_runner.h"
 
@@ -65,6 +66,7 @@ int RunScript(int argc, char** argv, const std::vector<std::string>& args) {
     host.messages.clear();
     ResetRandom(0);
     ScriptRunner runner(session, host, std::cout, std::cerr);
+    const HoldRefresher refresher(session.segments().holder(), std::cerr);
     return runner.run(script == "-" ? std::cin : file, script);
 }
 

@@ -60,6 +60,9 @@ std::string DialogPath(const std::string& path) {
 int ScriptRunner::run(std::istream& script, const std::string& scriptName) {
     int status = 0;
     std::string line;
+    // A script fed line by line from a pipe is answered line by line: what a
+    // command printed is out before the next line is waited for.
+    const bool interactive = scriptName == "-";
     for (int lineNo = 1; std::getline(script, line); ++lineNo) {
         Args args;
         try {
@@ -77,6 +80,10 @@ int ScriptRunner::run(std::istream& script, const std::string& scriptName) {
         } catch (const ScriptError& e) {
             err_ << scriptName << ":" << lineNo << ": " << e.what() << "\n";
             return 2;
+        }
+        if (interactive) {
+            out_.flush();
+            err_.flush();
         }
     }
     if (script.bad()) {

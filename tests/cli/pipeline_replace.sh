@@ -112,7 +112,7 @@ expect_eq "unreadable files: total" "total: replaced 0" "$OUT"
 # Wrong usage.
 for args in '' 'a.map' 'a.map --layer lights --from 1' 'a.map --layer marks --from 1 --to 2' \
             'a.map --layer walls --from 1 --to 2' 'a.map --layer lights --from x --to 2' \
-            'a.map --layer objects --from 1 --to 2' 'a.map --layer lights --from 1 --to 2 --force' \
+            'a.map --layer objects --from 1 --to 2' 'a.map --layer lights --from 1 --to 2 --overwrite' \
             '--layer lights --from 1 --to 2' 'a.map --layer lights --from 1 --to'; do
     replace $args
     expect_eq "usage: $args" 2 "$STATUS"

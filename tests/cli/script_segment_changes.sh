@@ -27,7 +27,10 @@ printf '%s\n' 'seg-open p.mp' 'seg-edit' 'answer-light 3' 'target light' 'press 
 for _ in $(seq 300); do [ -e "$WORK/ready.set" ] && break; sleep 0.1; done
 [ -e "$WORK/ready.set" ] || fail "the first editor did not get to its window"
 
-# The other editor changes segment A100101 and saves the window.
+# The other editor changes segment A100101 and saves the window. The first
+# editor holds the window, so only an editor that knows nothing of holds
+# (an older one) gets there: played by removing the first one's hold files.
+rm -f "$WORK"/*.sem.hold
 run_script 'seg-open p.mp
 seg-edit
 answer-light 7

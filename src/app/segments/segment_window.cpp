@@ -1,9 +1,16 @@
 #include "app/segments/segment_window.h"
 
 #include "app/widgets/window_placement.h"
+#include "core/segments/segment_holds.h"
 #include "core/session/editor_session.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QDir>
+#include <QFileSystemWatcher>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTimer>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +20,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace mapedit {
 
@@ -28,16 +37,48 @@ public:
         return parent.isValid() ? 0 : project_.colCount();
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) return {};
-        return QString::fromStdString(project_.cellName(index.column(), index.row()));
+        if (!index.isValid()) return {};
+        if (role == Qt::DisplayRole) return QString::fromStdString(project_.cellName(index.column(), index.row()));
+        if (role != Qt::BackgroundRole && role != Qt::ToolTipRole) return {};
+        const auto it = holds_.find(project_.cellName(index.column(), index.row()));
+        if (it == holds_.end()) return {};
+        const Shown& held = it->second;
+        if (role == Qt::BackgroundRole) {
+            if (!held.live) return {};
+            return held.mine ? QColor(205, 225, 250) : QColor(250, 200, 150);
+        }
+        const QString since = QString::fromStdString(HoldTimeText(held.hold.since));
+        if (held.mine) return SegmentWindow::tr("Held by this editor since %1").arg(since);
+        const QString who = QString::fromStdString(held.hold.user), where = QString::fromStdString(held.hold.host);
+        if (!held.live)
+            return SegmentWindow::tr("Left held by %1 on %2 since %3; that editor is gone, so it is free")
+                .arg(who, where, since);
+        return SegmentWindow::tr("Held by %1 on %2 since %3").arg(who, where, since);
     }
     void reload() {
         beginResetModel();
         endResetModel();
     }
+    // The holds of the project's folder, as this editor judges them.
+    void setHolds(const std::vector<SegmentHold>& holds, const HoldEnvironment& env, const std::string& self) {
+        std::map<std::string, Shown> shown;
+        for (const SegmentHold& h : holds) shown[h.segment] = {h, HoldIsLive(h, env), h.editor == self};
+        if (shown == holds_) return;
+        holds_ = std::move(shown);
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                             {Qt::BackgroundRole, Qt::ToolTipRole});
+    }
 
 private:
+    struct Shown {
+        SegmentHold hold;
+        bool live = false;
+        bool mine = false;
+        bool operator==(const Shown&) const = default;
+    };
     const SegmentProject& project_;
+    std::map<std::string, Shown> holds_;
 };
 
 namespace {
@@ -46,6 +87,9 @@ constexpr int kCellWidth = 120;
 constexpr int kCellHeight = 40;
 // The key of the place the user last moved the window to.
 const char* const kPlaceKey = "segments/geometry";
+// Holds of other editors come and go (and their editors die) unseen by the
+// folder's notices: the tints are read again this often while shown.
+constexpr int kHoldsLookMs = 5000;
 
 } // namespace
 
@@ -123,6 +167,21 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
     layout->addWidget(grid_, 0, Qt::AlignLeft);
     layout->addLayout(form);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setInterval(int(kHoldRefreshSeconds) * 1000);
+    connect(refreshTimer_, &QTimer::timeout, this, &SegmentWindow::refreshHolds);
+    refreshTimer_->start();
+    holdsTimer_ = new QTimer(this);
+    holdsTimer_->setInterval(kHoldsLookMs);
+    connect(holdsTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible()) showHolds();
+    });
+    holdsTimer_->start();
+    folderWatch_ = new QFileSystemWatcher(this);
+    connect(folderWatch_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (isVisible()) showHolds();
+    });
 }
 
 QPushButton* SegmentWindow::button(const QString& text) const {
@@ -162,6 +221,35 @@ void SegmentWindow::editClicked() {
 
 void SegmentWindow::saveSegmentsClicked() { project_.btnSaveSegsClick(); }
 
+// --- Holds --------------------------------------------------------------------
+
+void SegmentWindow::showHolds() {
+    watchProjectFolder();
+    const std::vector<SegmentHold> holds =
+        project_.projectDir.empty() ? std::vector<SegmentHold>() : ListHolds(project_.projectDir);
+    model_->setHolds(holds, project_.holdEnvironment(), project_.holder().editorId());
+}
+
+void SegmentWindow::refreshHolds() {
+    const std::vector<std::string> lost = project_.holder().refresh();
+    if (!lost.empty()) {
+        QStringList names;
+        for (const std::string& name : lost) names << QString::fromStdString(name);
+        if (auto* main = qobject_cast<QMainWindow*>(parentWidget()))
+            main->statusBar()->showMessage(
+                tr("Another editor took over segments this editor held: %1").arg(names.join(", ")), 30000);
+    }
+    if (isVisible()) showHolds();
+}
+
+void SegmentWindow::watchProjectFolder() {
+    const QString folder = QDir::cleanPath(QString::fromStdString(project_.projectDir));
+    const QStringList now = folderWatch_->directories();
+    if (project_.projectDir.empty() ? now.isEmpty() : now == QStringList{folder}) return;
+    if (!now.isEmpty()) folderWatch_->removePaths(now);
+    if (!project_.projectDir.empty() && QDir(folder).exists()) folderWatch_->addPath(folder);
+}
+
 void SegmentWindow::cancelClicked() {
     project_.btnCancelClick();
     hide();
@@ -183,6 +271,7 @@ void SegmentWindow::refresh() {
     model_->reload();
     syncing_ = false;
     applyScroll();
+    showHolds();
 }
 
 // Scrolls the grid to the project's top-left cell; where the grid cannot
@@ -205,6 +294,7 @@ void SegmentWindow::showEvent(QShowEvent* event) {
     if (!placed_) placeFirstTime();
     QWidget::showEvent(event);
     applyScroll();
+    showHolds();
 }
 
 // --- Where the window stands -----------------------------------------------------

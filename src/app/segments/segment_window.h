@@ -3,15 +3,21 @@
 // top-left visible cell is the top-left segment of the segment window, the
 // identifier and count fields, and the project and editing buttons. The
 // state lives in the session's SegmentProject; this window shows it.
+//
+// Segments that an editor holds are tinted in the grid (another editor's
+// and this one's in two colours), with a tooltip naming who holds them and
+// since when. The window also keeps this editor's holds fresh.
 
 #include "core/session/segment_project.h"
 
 #include <QPoint>
 #include <QWidget>
 
+class QFileSystemWatcher;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace mapedit {
 
@@ -42,6 +48,11 @@ public:
     QLineEdit* rowEdit() const { return edRow_; }
     QPushButton* button(const QString& text) const;
 
+    // Reads the holds of the project's folder again (the grid's tints).
+    void showHolds();
+    // Writes the time into this editor's holds (a timer does it regularly).
+    void refreshHolds();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -52,6 +63,7 @@ private:
     void applyScroll();
     void readScroll();
     void placeFirstTime();
+    void watchProjectFolder();
 
     EditorSession& session_;
     SegmentProject& project_;
@@ -63,6 +75,9 @@ private:
     bool syncing_ = false;
     bool placed_ = false;
     QPoint placedAt_;
+    QTimer* refreshTimer_;
+    QTimer* holdsTimer_;
+    QFileSystemWatcher* folderWatch_;
 };
 
 } // namespace mapedit

@@ -1,11 +1,13 @@
 #include "app/shell/editor_app.h"
 
+#include "app/changes/shown_files_watch.h"
 #include "app/dialogs/about_dialog.h"
 #include "app/dialogs/cell_move_window.h"
 #include "app/dialogs/door_dialog.h"
 #include "app/dialogs/light_dialog.h"
 #include "app/dialogs/map_size_dialog.h"
 #include "app/dialogs/scroll_map_dialog.h"
+#include "app/map_view/map_view.h"
 #include "app/object_editor/object_editor_link.h"
 #include "app/object_editor/object_editor_window.h"
 #include "app/palettes/object_browser_window.h"
@@ -53,6 +55,7 @@ EditorApp::EditorApp(const Options& options)
     SetPaletteHints(windows_);
     main_->setWindows(&windows_);
     main_->setSettings(settings_.get());
+    fileWatch_ = new ShownFilesWatch(session_, main_->mapView(), main_->statusBar(), main_.get());
 }
 
 bool EditorApp::restoreMainWindowState() {

@@ -22,6 +22,7 @@ class MainWindow;
 class MapSizeDialog;
 class ObjectBrowserWindow;
 class ScrollMapDialog;
+class ShownFilesWatch;
 class SmallTilePalette;
 class TileDetailPalette;
 class TilePalette;
@@ -60,6 +61,8 @@ public:
     EditorSession& session() { return session_; }
     MainWindow& mainWindow() { return *main_; }
     const AppWindows& windows() const { return windows_; }
+    // The watch over the files the map shows.
+    ShownFilesWatch* fileWatch() const { return fileWatch_; }
     QSettings* settings() const { return settings_.get(); }
     // The places kept from the last run. The main window's before its first
     // showing (false: none kept); the palettes' after it.
@@ -72,6 +75,7 @@ private:
     EditorSession session_;
     std::unique_ptr<MainWindow> main_;
     AppWindows windows_;
+    ShownFilesWatch* fileWatch_ = nullptr;
 };
 
 } // namespace mapedit

@@ -1,6 +1,7 @@
 #pragma once
 // The open map: its grid with the undo copy, its size, file name and flags.
 
+#include "core/map/file_stamp.h"
 #include "core/map/map_grid.h"
 
 #include <string>
@@ -14,6 +15,9 @@ struct MapDocument {
     int32_t width = kNewSize;
     int32_t height = kNewSize;
     std::string fileName;
+    // The file as the map was read from it or saved into it, so that a
+    // change by another program can be told.
+    FileStamp fileStamp;
     bool modified = false;
     bool segmentEditing = false;
 
@@ -21,6 +25,7 @@ struct MapDocument {
     void resetFields() {
         width = height = kNewSize;
         fileName.clear();
+        fileStamp = {};
         modified = segmentEditing = false;
     }
 };

@@ -10,7 +10,7 @@
 // searched as the one map it is: a single map is one tile, a project one tile
 // per segment, and a seam across a segment border is found like any other.
 
-#include "core/merge/file_cells.h"
+#include "core/segments/file_cells.h"
 #include "core/merge/three_way_merge.h"
 
 #include <cstdint>

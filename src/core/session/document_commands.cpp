@@ -34,6 +34,7 @@ std::string EditorSession::resolvePath(const std::string& path) const {
 // The map now belongs to this file: its path and name go to the status bar.
 void EditorSession::adoptFileName(const std::string& path) {
     doc_.fileName = path;
+    doc_.fileStamp = StampOfFile(path);
     setStatus(StatusPanel::FileName, path);
     setStatus(StatusPanel::MapName, FileNameOnly(path));
 }
@@ -75,6 +76,7 @@ bool EditorSession::newMap() {
     if (!executeSizeDialog(w, h)) return false;
     doc_.width = w;
     doc_.height = h;
+    doc_.fileStamp = {}; // the grid no longer shows the file
     resetMap();
     regions_.mapLoaded();
     conflicts_.mapLoaded();
@@ -93,6 +95,8 @@ bool EditorSession::openWith(bool convertOld, std::optional<std::string> given) 
 // What Open does once the dialog has named the file.
 bool EditorSession::loadChosenFile(const std::string& chosen, bool convertOld) {
     const std::string path = resolvePath(chosen);
+    // Taken before the read: a write that comes during it is a change.
+    const FileStamp stamp = StampOfFile(path);
     FileResult loaded = LoadMapFile(path, doc_.grid, doc_.width, doc_.height);
     if (!loaded) {
         // The read changes nothing unless it succeeds: map and history stay.
@@ -100,6 +104,7 @@ bool EditorSession::loadChosenFile(const std::string& chosen, bool convertOld) {
         return false;
     }
     adoptFileName(path);
+    doc_.fileStamp = stamp;
     sizeMapView();
     if (convertOld) ConvertOldCells(doc_.grid, doc_.width, doc_.height);
     restartHistory("Open");
@@ -181,6 +186,7 @@ bool EditorSession::batchConvertOld() {
         }
         if (!result) failures += (failures.empty() ? "" : "; ") + result.reason;
     }
+    doc_.fileStamp = {}; // the grid shows the last file converted, not the map's
     restartHistory("Batch Convert(Old)");
     if (failures.empty()) regions_.mapLoaded();
     conflicts_.mapLoaded();

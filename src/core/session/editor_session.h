@@ -16,6 +16,7 @@
 #include "core/session/region_editing.h"
 #include "core/session/region_tool.h"
 #include "core/session/segment_project.h"
+#include "core/session/shown_files.h"
 #include "core/session/tile_flags.h"
 #include "core/tools/tool_context.h"
 #include "core/tools/tool_state.h"
@@ -193,6 +194,12 @@ public:
     ConflictResolution& conflicts() { return conflicts_; }
     const ConflictResolution& conflicts() const { return conflicts_; }
 
+    // --- Files changed on disk ------------------------------------------------
+    // The open map's file or the segment window's files, read again when
+    // another program writes them.
+    ShownFiles& shownFiles() { return shownFiles_; }
+    const ShownFiles& shownFiles() const { return shownFiles_; }
+
     // --- State ------------------------------------------------------------
     MapDocument& doc() { return doc_; }
     const MapDocument& doc() const { return doc_; }
@@ -236,6 +243,7 @@ private:
     friend class RegionEditing; // notes its edits like every other command
     friend class ConflictResolution;
     friend class RegionTool;    // shows the cell under the mouse like a move does
+    friend class ShownFiles;    // a reload is an edit with its snapshot and row
 
     bool executeSizeDialog(int& width, int& height);
     bool openWith(bool convertOld, std::optional<std::string> given);
@@ -288,6 +296,7 @@ private:
     RegionEditing regions_{*this};
     ConflictResolution conflicts_{*this};
     RegionTool regionTool_{*this};
+    ShownFiles shownFiles_{*this};
 };
 
 } // namespace mapedit

@@ -20,6 +20,7 @@ void EditorSession::restartHistory(std::string start) {
                         EditNote{std::move(start), -1, -1, std::chrono::system_clock::now()},
                         doc_.grid.usedColumns());
     conflicts_.historyRestarted();
+    shownFiles_.mapLoaded();
 }
 
 void EditorSession::noteEdit(std::string tool, int col, int row, bool always) {

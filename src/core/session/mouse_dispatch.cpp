@@ -202,6 +202,7 @@ void EditorSession::formKeyDown(int key, const ShiftState& shift) {
 
 void EditorSession::undo() {
     doc_.grid.restoreUndo();
+    shownFiles_.undone();
     const bool resolutions = conflicts_.undone();
     noteEdit("Undo", -1, -1, resolutions);
     if (resolutions) conflicts_.rowAdded();

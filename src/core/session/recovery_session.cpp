@@ -34,6 +34,7 @@ FileResult RestoreRecoveryCopy(EditorSession& session, const std::string& path) 
         if (FileResult reopened = session.segments().reopenWindow(info.segment); !reopened)
             session.host().showError(kRestoredAsMapText + reopened.reason);
     }
+    session.segments().holdOnlyEditedWindow(); // a window edited before is let go
     // A map never saved keeps the status bar's "untitled" text.
     doc.fileName = info.fileName;
     if (!info.fileName.empty()) session.adoptFileName(info.fileName);

@@ -31,6 +31,33 @@ bool confirmSavingOverChanges(EditorSession& session) {
 
 } // namespace
 
+bool ReadWindowSegments(EditorSession& session, WindowSegments& window) {
+    const SegmentProject& project = session.segments();
+    for (int i = 0; i < kWindowSegments; ++i)
+        for (int j = 0; j < kWindowSegments; ++j) {
+            const std::string& name = project.windowNames[i][j];
+            if (name.empty()) continue;
+            FileResult read =
+                ReadSegmentFile(SegmentPath(project.projectDir, name), window.segments[i][j]);
+            if (!read) {
+                session.host().showError(read.reason);
+                return false;
+            }
+        }
+    return true;
+}
+
+void PlaceWindowSegments(EditorSession& session, const WindowSegments& window) {
+    SegmentProject& project = session.segments();
+    MapGrid& grid = session.doc().grid;
+    grid.zeroCells();
+    for (int i = 0; i < kWindowSegments; ++i)
+        for (int j = 0; j < kWindowSegments; ++j) {
+            PlaceSegment(grid, kSegmentCells * i, kSegmentCells * j, window.segments[i][j]);
+            project.windowStamps[i][j] = window.segments[i][j].stamp;
+        }
+}
+
 bool EditSegments(EditorSession& session) {
     SegmentProject& project = session.segments();
     if (project.projectDir.empty()) {
@@ -39,29 +66,12 @@ bool EditSegments(EditorSession& session) {
     }
     // Every segment is read before the grid changes: a segment that cannot be
     // read must not come back as an empty block that a later save would write.
-    struct Window {
-        SegmentCells segments[kWindowSegments][kWindowSegments];
-    };
-    auto window = std::make_unique<Window>();
-    for (int i = 0; i < kWindowSegments; ++i)
-        for (int j = 0; j < kWindowSegments; ++j) {
-            const std::string& name = project.windowNames[i][j];
-            if (name.empty()) continue;
-            FileResult read =
-                ReadSegmentFile(SegmentPath(project.projectDir, name), window->segments[i][j]);
-            if (!read) {
-                session.host().showError(read.reason);
-                return false;
-            }
-        }
+    auto window = std::make_unique<WindowSegments>();
+    if (!ReadWindowSegments(session, *window)) return false;
     MapDocument& doc = session.doc();
     doc.segmentEditing = true;
-    doc.grid.zeroCells();
-    for (int i = 0; i < kWindowSegments; ++i)
-        for (int j = 0; j < kWindowSegments; ++j) {
-            PlaceSegment(doc.grid, kSegmentCells * i, kSegmentCells * j, window->segments[i][j]);
-            project.windowStamps[i][j] = window->segments[i][j].stamp;
-        }
+    doc.fileStamp = {}; // the segment files are watched instead of the map's
+    PlaceWindowSegments(session, *window);
     session.restartHistory("Edit Segments");
     session.regions().mapLoaded();
     session.conflicts().mapLoaded();

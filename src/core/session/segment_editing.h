@@ -1,6 +1,9 @@
 #pragma once
 // Loading the segment window into the session's grid and writing it back.
 
+#include "core/segments/segment_files.h"
+#include "core/session/segment_project.h"
+
 namespace mapedit {
 
 class EditorSession;
@@ -13,6 +16,18 @@ inline constexpr char kSegmentsNotSavedText[] = "Segments not saved: ";
 // the window read them: the first text, their names, the second text.
 inline constexpr char kSegmentsChangedText[] = "Segment files changed since this window read them: ";
 inline constexpr char kSaveOverThemText[] = ". Save over them?";
+
+// The files of the window named by the project's window names, [column
+// offset][row offset], as they were read.
+struct WindowSegments {
+    SegmentCells segments[kWindowSegments][kWindowSegments];
+};
+// Reads every named segment of the window; false, with the reason shown,
+// when one cannot be read.
+bool ReadWindowSegments(EditorSession& session, WindowSegments& window);
+// Empties the grid and places the segments read into it; their stamps become
+// the window's (a later save asks before writing over a newer file).
+void PlaceWindowSegments(EditorSession& session, const WindowSegments& window);
 
 // Loads the segment window named by the project's window names and starts
 // segment editing. Refused (with a message) while the project has no folder,

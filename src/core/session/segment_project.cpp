@@ -28,6 +28,8 @@ SegmentProject::SegmentProject(EditorSession& session) : session_(session) {
     session_.saveSegmentsHook = [this] { return SaveSegments(session_); };
 }
 
+SegmentProject::~SegmentProject() = default; // the holder releases every hold
+
 // --- The name grid ------------------------------------------------------------
 
 void SegmentProject::fillGrid(const std::string& ident, int32_t cols, int32_t rows) {
@@ -74,6 +76,59 @@ void SegmentProject::collectWindow() {
         for (int i = 0; i < kWindowSegments && leftCol_ + i < cols_; ++i)
             windowNames[i][j] = cellName(leftCol_ + i, topRow_ + j);
     session_.segmentTopLeftName = windowNames[0][0];
+}
+
+std::vector<std::string> SegmentProject::windowSegmentsAt(int32_t col, int32_t row) const {
+    std::vector<std::string> names;
+    for (int j = 0; j < kWindowSegments && row + j < rows_; ++j)
+        for (int i = 0; i < kWindowSegments && col + i < cols_; ++i)
+            if (std::string name = cellName(col + i, row + j); !name.empty()) names.push_back(std::move(name));
+    return names;
+}
+
+std::vector<std::string> SegmentProject::windowSegments() const {
+    std::vector<std::string> names;
+    for (int j = 0; j < kWindowSegments; ++j)
+        for (int i = 0; i < kWindowSegments; ++i)
+            if (!windowNames[i][j].empty()) names.push_back(windowNames[i][j]);
+    return names;
+}
+
+// --- Holds --------------------------------------------------------------------
+
+SegmentHolder& SegmentProject::holder() {
+    if (!holder_) holder_ = std::make_unique<SegmentHolder>(*holdEnv_);
+    return *holder_;
+}
+
+void SegmentProject::setHoldEnvironment(const HoldEnvironment& env) {
+    holder_.reset();
+    holdEnv_ = &env;
+}
+
+bool SegmentProject::refuseHeldWindow() {
+    if (projectDir.empty()) return false; // nothing is loaded without a folder
+    const std::vector<SegmentHold> held =
+        LiveHoldsOn(projectDir, windowSegmentsAt(leftCol_, topRow_), *holdEnv_, holder().editorId());
+    if (held.empty()) return false;
+    session_.host().showWarning(HeldSegmentsText(held));
+    return true;
+}
+
+bool SegmentProject::holdWindow() {
+    if (projectDir.empty()) return true;
+    const std::vector<SegmentHold> held = holder().take(projectDir, windowSegments());
+    if (held.empty()) return true;
+    session_.host().showWarning(HeldSegmentsText(held));
+    return false;
+}
+
+void SegmentProject::holdOnlyEditedWindow() {
+    if (!holder_) return;
+    if (session_.doc().segmentEditing && !projectDir.empty())
+        holder_->keepOnly(projectDir, windowSegments());
+    else
+        holder_->releaseAll();
 }
 
 // --- Buttons ------------------------------------------------------------------
@@ -173,6 +228,12 @@ EditOutcome SegmentProject::askToSave() {
 }
 
 EditOutcome SegmentProject::editWindow(const WindowState& before) {
+    // A window someone else edits is refused before anything is asked,
+    // saved or loaded.
+    if (refuseHeldWindow()) {
+        restore(before);
+        return EditOutcome::Refused;
+    }
     // Nothing moves or loads until the map's changes are safe or given up.
     if (const EditOutcome asked = askToSave(); !asked) {
         restore(before);
@@ -183,15 +244,23 @@ EditOutcome SegmentProject::editWindow(const WindowState& before) {
     session_.segmentOriginX = originX;
     session_.segmentOriginY = originY;
     collectWindow();
-    if (EditSegments(session_)) return EditOutcome::Editing;
-    // A segment that could not be read: the grid still holds the old window.
+    // Another editor may have taken a segment since the look above.
+    if (holdWindow() && EditSegments(session_)) {
+        holdOnlyEditedWindow();
+        return EditOutcome::Editing;
+    }
+    // A segment held or not read: the grid still holds the old window.
     if (!projectDir.empty()) restore(before);
+    holdOnlyEditedWindow();
     return EditOutcome::Refused;
 }
 
 EditOutcome SegmentProject::btnEditClick() { return editWindow(windowState()); }
 
-void SegmentProject::btnCancelClick() { session_.doc().segmentEditing = false; }
+void SegmentProject::btnCancelClick() {
+    session_.doc().segmentEditing = false;
+    holdOnlyEditedWindow();
+}
 
 bool SegmentProject::btnSaveSegsClick() {
     if (projectDir.empty()) {
@@ -244,6 +313,10 @@ FileResult SegmentProject::reopenWindow(const SegmentWindowRef& ref) {
     for (int i = 0; i < kWindowSegments; ++i)
         for (int j = 0; j < kWindowSegments; ++j) windowStamps[i][j] = ref.stamps[size_t(i * kWindowSegments + j)];
     session_.doc().segmentEditing = true;
+    // The restored window is held where nobody else holds it; its cells are
+    // the copy's whatever the files hold, so a hold elsewhere stops nothing.
+    holder().take(projectDir, windowSegments());
+    holdOnlyEditedWindow();
     return FileResult::success();
 }
 

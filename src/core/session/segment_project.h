@@ -9,9 +9,12 @@
 #include "core/map/recovery_copy.h"
 #include "core/segments/project_file.h"
 #include "core/segments/segment_files.h"
+#include "core/segments/segment_holder.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace mapedit {
 
@@ -46,6 +49,7 @@ public:
     // The session owns the project; the project reads and changes the
     // session's map and flags through it.
     explicit SegmentProject(EditorSession& session);
+    ~SegmentProject();
     SegmentProject(const SegmentProject&) = delete;
     SegmentProject& operator=(const SegmentProject&) = delete;
 
@@ -108,6 +112,25 @@ public:
     // cancelled question leaves the window where it was.
     EditOutcome moveWindow(SegmentDirection direction);
 
+    // --- Holds ------------------------------------------------------------------
+    // While a window is edited its segments are held (segment_holds.h): a
+    // window with a segment another editor holds is refused, before the save
+    // question, with a message naming each hold; nothing changes. Holds go
+    // as the window moves on, when editing is cancelled and with the session.
+    SegmentHolder& holder();
+    // Tests judge holds by a clock and processes of their own. Releases the
+    // holds kept so far.
+    void setHoldEnvironment(const HoldEnvironment& env);
+    const HoldEnvironment& holdEnvironment() const { return *holdEnv_; }
+    // The names of the window whose top-left segment is (col, row), in
+    // reading order, without the empty ones.
+    std::vector<std::string> windowSegmentsAt(int32_t col, int32_t row) const;
+    // The names of the window being edited (windowNames), likewise.
+    std::vector<std::string> windowSegments() const;
+    // Keeps the holds of the window being edited, and none while no window
+    // is edited.
+    void holdOnlyEditedWindow();
+
     // --- Recovery ---------------------------------------------------------------
     // The window a recovery copy names becomes the one being edited (its
     // cells come from the copy, not from the files). Refused, changing
@@ -130,6 +153,12 @@ private:
     EditOutcome editWindow(const WindowState& before);
     void setProjectDirFrom(const std::string& chosen);
     std::string projectPath(const std::string& chosen) const;
+    // Refused (with the message) when another editor holds a segment of the
+    // window at the grid's top-left cell.
+    bool refuseHeldWindow();
+    // Holds the segments of windowNames; false (with the message) when
+    // another editor was quicker.
+    bool holdWindow();
 
     EditorSession& session_;
     std::string gridIdent_;
@@ -138,6 +167,8 @@ private:
     int32_t rows_ = 3;
     int32_t leftCol_ = 0;
     int32_t topRow_ = 0;
+    const HoldEnvironment* holdEnv_ = &SystemHoldEnvironment();
+    std::unique_ptr<SegmentHolder> holder_; // made at the first hold
 };
 
 } // namespace mapedit

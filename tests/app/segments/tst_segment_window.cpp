@@ -6,6 +6,7 @@
 #include "app/map_view/map_view.h"
 #include "app/segments/segment_window.h"
 #include "core/segments/segment_files.h"
+#include "core/segments/segment_holder.h"
 #include "core/session/segment_editing.h"
 
 #include <QFileDialog>
@@ -99,6 +100,7 @@ private slots:
     void toolButtonsMoveOnlyWhileEditing();
     void cancelEndsEditing();
     void savingOverAnotherEditorsSegmentsAsksFirst();
+    void heldSegmentsAreTintedAndNamed();
 };
 
 void TestSegmentWindow::controlsAndGridGeometry() {
@@ -320,6 +322,46 @@ void TestSegmentWindow::savingOverAnotherEditorsSegmentsAsksFirst() {
         QCOMPARE(int(back.at(3, 3).light), answer == QMessageBox::Cancel ? 8 : 0);
         QCOMPARE(f.session().doc().modified, answer == QMessageBox::Cancel);
     }
+}
+
+// Another editor (of this process, so it is certainly running) holds one
+// segment: the grid tints it and this editor's own window in two colours,
+// with who holds them and since when, and a move onto it is refused.
+void TestSegmentWindow::heldSegmentsAreTintedAndNamed() {
+    AppFixture f;
+    f.show();
+    NewSavedProject(f, "5", "3");
+    SegmentWindow& w = Segments(f);
+    SegmentHolder other;
+    QVERIFY(other.take((f.dir.path() + "/").toStdString(), {"A100103"}).empty());
+    w.button("进行编辑")->click();
+    QVERIFY(f.session().doc().segmentEditing);
+    w.show();
+    w.showHolds();
+    QAbstractItemModel* model = w.grid()->model();
+    auto background = [&](int col, int row) { return model->data(model->index(row, col), Qt::BackgroundRole); };
+    auto tip = [&](int col, int row) { return model->data(model->index(row, col), Qt::ToolTipRole).toString(); };
+    const QString user = QString::fromStdString(SystemHoldEnvironment().userName());
+    const QString host = QString::fromStdString(SystemHoldEnvironment().hostName());
+    QCOMPARE(background(3, 0).value<QColor>(), QColor(250, 200, 150));
+    QVERIFY2(tip(3, 0).startsWith(QString("Held by %1 on %2 since ").arg(user, host)), qPrintable(tip(3, 0)));
+    QCOMPARE(background(0, 0).value<QColor>(), QColor(205, 225, 250));
+    QVERIFY2(tip(0, 0).startsWith("Held by this editor since "), qPrintable(tip(0, 0)));
+    QVERIFY(!background(4, 0).isValid());
+    QVERIFY(tip(4, 0).isEmpty());
+
+    const size_t shown = f.app->host().shownMessages().size();
+    ClickTool(f, "Rt");
+    QCOMPARE(f.app->host().shownMessages().size(), shown + 1);
+    const std::string refusal = f.app->host().shownMessages().back();
+    QVERIFY2(refusal.rfind(std::string(kSegmentsHeldText) + "A100103 (", 0) == 0, refusal.c_str());
+    QCOMPARE(f.session().segments().leftCol(), 0);
+    QCOMPARE(QString::fromStdString(f.session().segments().windowNames[0][0]), QString("A100100"));
+
+    // Released: the tint goes.
+    other.releaseAll();
+    w.showHolds();
+    QVERIFY(!background(3, 0).isValid());
 }
 
 QTEST_MAIN(TestSegmentWindow)

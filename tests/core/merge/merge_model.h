@@ -8,7 +8,7 @@
 // A case is made from a seed alone, so a failing seed is its whole recipe;
 // Recipe() prints it readably.
 
-#include "core/merge/file_cells.h"
+#include "core/segments/file_cells.h"
 #include "core/merge/layer_fields.h"
 #include "core/merge/three_way_merge.h"
 

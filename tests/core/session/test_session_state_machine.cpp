@@ -9,7 +9,10 @@
 // - a restored copy shows the copy's cells, and Ctrl+Z after it changes
 //   nothing;
 // - a command that fails or is cancelled changes nothing: map, modified flag,
-//   undo copy, History.
+//   undo copy, History;
+// - when another editor saves the open map's file, a map without changes is
+//   read again as one History row (Ctrl+Z gives what was shown), and a map
+//   with changes is left alone until the user reloads it.
 //
 // MAPEDIT_SESSION_SEQUENCES=N runs N sequences instead of the quick default;
 // MAPEDIT_SESSION_SECONDS=S runs for S seconds (the long mode). A failure
@@ -192,8 +195,9 @@ private:
         else if (kind < 79) open();
         else if (kind < 83) newMap();
         else if (kind < 86) clearEdited();
-        else if (kind < 92) takeCopy();
-        else if (kind < 98) restore();
+        else if (kind < 90) takeCopy();
+        else if (kind < 94) restore();
+        else if (kind < 99) otherEditorSaves();
         else budget();
         if (!::testing::Test::HasFailure()) observe();
     }
@@ -352,6 +356,49 @@ private:
         EXPECT_EQ(state(), copy.state) << "the restore did not give the copy's cells";
         EXPECT_TRUE(s_.doc().modified);
         model_.undo = copy.state; // Ctrl+Z after a restore changes nothing
+    }
+
+    // Another editor saves the open map's file (or, while the map shows no
+    // file, one of the files saved so far) with a map of its own.
+    void otherEditorSaves() {
+        const std::vector<std::string> shown = s_.shownFiles().paths();
+        std::string path = shown.empty() ? std::string() : shown[0];
+        if (path.empty() && !model_.saved.empty()) path = model_.saved[size_t(pick(int(model_.saved.size())))].path;
+        if (path.empty()) return saveAs();
+        const int w = 8 + pick(kMaxMapSide - 7), h = 8 + pick(kMaxMapSide - 7);
+        MapGrid other;
+        for (int i = pick(6); i > 0; --i) other.at(pick(w), pick(h)).light = uint8_t(1 + pick(200));
+        log_ << "another editor saves " << path << " (" << w << " x " << h << ")\n";
+        ASSERT_TRUE(SaveMapFile(path, other, w, h));
+        const uint64_t theirs = StateOf(std::as_const(other).cells(), w, h);
+        std::erase_if(model_.saved, [&](const SavedFile& f) { return f.path == path; });
+        model_.saved.push_back({path, theirs});
+
+        const Before b = before();
+        const ShownFiles::Change change = s_.shownFiles().check();
+        if (shown.empty()) {
+            EXPECT_EQ(change, ShownFiles::Change::None) << "a file the map does not show was read";
+            expectUnchanged(b, "a change of a file not shown");
+            return;
+        }
+        if (!b.modified) {
+            ASSERT_EQ(change, ShownFiles::Change::Reloaded);
+        } else {
+            ASSERT_EQ(change, ShownFiles::Change::Told);
+            expectUnchanged(b, "a change told to a map with changes");
+            EXPECT_EQ(undoState(), b.undo) << "a change told took a snapshot";
+            if (chance(50)) {
+                log_ << "  (keep mine)\n";
+                s_.shownFiles().keepMine();
+                EXPECT_EQ(s_.shownFiles().check(), ShownFiles::Change::None) << "told twice";
+                return;
+            }
+            log_ << "  (reload)\n";
+            ASSERT_TRUE(s_.shownFiles().reload());
+        }
+        EXPECT_EQ(state(), theirs) << "the reload did not give the file's cells";
+        EXPECT_FALSE(s_.doc().modified);
+        model_.undo = b.state; // Ctrl+Z gives what was shown
     }
 
     // A budget of a few entries' memory, so that the oldest go.
