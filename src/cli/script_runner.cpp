@@ -22,6 +22,7 @@ ScriptRunner::ScriptRunner(EditorSession& session, ScriptHost& host, std::ostrea
     AddSegmentCommands(*this);
     AddObjectSetCommands(*this);
     AddRegionCommands(*this);
+    AddHistoryCommands(*this);
 }
 
 void ScriptRunner::add(const std::string& name, Handler handler) {

@@ -68,7 +68,8 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
     QList<QAction*> menus = f.window().menuBar()->actions();
     QCOMPARE(MenuTexts(menus[1]->menu()),
              QStringList({"Copy", "Cut", "Delete", "Paste", "Skip Empty", "-", "Select", "Select All", "Select None",
-                          "-", "Replace…", "-", "Layers"}));
+                          "-", "Replace…", "-", "Layers", "-", "Step Back", "Step Forward", "-", "Pick",
+                          "Paint Selection"}));
     menus.removeAt(1);
     QCOMPARE(MenuTexts(menus[0]->menu()),
              QStringList({"New", "-", "Clear Edited", "Segment Map", "Resize", "-", "Open(&O)",
