@@ -4,6 +4,7 @@
 #include "core/session/editor_session.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace mapedit {
 namespace {

@@ -35,9 +35,16 @@ bool EditorSession::pickAt(int col, int row) {
         tools_.drawTarget = DrawTarget::SmallTile;
         return true;
     };
+    // The browser shows the object's library with its picture current; an
+    // object of a library that is not loaded cannot be shown, so not picked.
     auto takeObject = [&] {
         if (object < 0) return false;
+        const int shown = objectBrowser_.libraryIndex();
         objectBrowser_.cbOrbIndexListChange(object / kObjectMultiplier);
+        if (!objectBrowser_.showsPicture(object % kObjectMultiplier)) {
+            objectBrowser_.cbOrbIndexListChange(shown);
+            return false;
+        }
         objectBrowser_.objGridClick(object % kObjectMultiplier);
         tools_.drawTarget = DrawTarget::Object;
         return true;

@@ -26,7 +26,7 @@ struct Editor {
         session.drawTargetItemClicked(DrawTarget::BigTile);
         session.setEditMode(EditMode::Area);
         session.mouseDownAtCell(MouseButton::Left, {}, 8, 8);
-        session.doc().grid.setObject(30, 30, 7);
+        session.doc().grid.setObject(30, 30, 7); // picture 6
         session.mouseDownAtCell(MouseButton::Left, {}, 40, 8);
         session.doc().modified = false;
     }
@@ -67,7 +67,7 @@ TEST(DocumentCommandRows, EachCommandsMapSizeFlagAndRows) {
          {"Clear Edited"}},
         {"Map Scroll", [](Editor& e) { e.host.shiftX = "3"; e.host.shiftY = "0"; e.session.mapScroll(); return true; },
          Cells::Changed, 200, 200, true, {"Map Scroll"}},
-        {"Cell Move", [](Editor& e) { return e.session.cellMoveInsert("7", "2"); }, Cells::Changed, 200, 200,
+        {"Cell Move", [](Editor& e) { return e.session.cellMoveInsert("6", "2"); }, Cells::Changed, 200, 200,
          false, {"Cell Move"}},
         {"History jump to the start", [](Editor& e) { return e.session.jumpToHistory(EditHistory::kStartSerial); },
          Cells::AsAtStart, 200, 200, true, {"Back to start"}},

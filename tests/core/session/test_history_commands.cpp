@@ -302,7 +302,7 @@ TEST_F(HistorySession, AStrokeIsOneRow) {
         const char* tool;
     } cases[] = {
         {"area ctrl-drag", EditMode::Area, DrawTarget::BigTile, ShiftState{.ctrl = true, .left = true}, "Area"},
-        {"block ctrl-drag", EditMode::Block, DrawTarget::BigTile, ShiftState{.ctrl = true, .left = true}, "Block"},
+        {"block alt-drag", EditMode::Block, DrawTarget::BigTile, ShiftState{.alt = true, .left = true}, "Block"},
         {"small tile drag", EditMode::Area, DrawTarget::SmallTile, ShiftState{.ctrl = true, .left = true},
          "Small Tile"},
         {"erase drag", EditMode::Erase, DrawTarget::BigTile, ShiftState{.left = true}, "Erase"},
@@ -313,12 +313,15 @@ TEST_F(HistorySession, AStrokeIsOneRow) {
         ed.host.mapSize = {{"60", "60"}};
         ed.host.saveAnswers = {SaveAnswer::No};
         ASSERT_TRUE(ed.session.newMap());
-        for (int x = 0; x < 40; x += 4) ed.areaClick(x, 8); // something to erase
+        for (int x = 0; x < 40; x += 4) ed.areaClick(x, 8); // something to clear
+        for (int x = 0; x < 30; ++x) ed.session.doc().grid.setObject(x, 8 + x % 3, 2); // and to erase
+        ed.session.restartHistory();
         const size_t rows = ed.history.entries().size();
         const std::vector<MapCell> beforeStroke = copyOf(ed.cells());
         ed.session.drawTargetItemClicked(c.target);
         ed.session.setEditMode(c.mode);
-        ed.session.pressAtCell(MouseButton::Left, ShiftState{.ctrl = c.held.ctrl}, 0, 8);
+        const ShiftState pressed{.ctrl = c.held.ctrl, .alt = c.held.alt};
+        ed.session.pressAtCell(MouseButton::Left, pressed, 0, 8);
         std::vector<MapCell> beforeLast;
         for (int x = 1; x < 30; ++x) {
             beforeLast = copyOf(ed.cells());
@@ -336,17 +339,18 @@ TEST_F(HistorySession, AStrokeIsOneRow) {
             EXPECT_TRUE(same(ed.cells(), beforeLast)) << "Ctrl+Z takes back the last step only";
         ASSERT_TRUE(ed.session.jumpToHistory(strokeRow));
         EXPECT_TRUE(same(ed.cells(), afterStroke));
-        ASSERT_TRUE(ed.session.jumpToHistory(ed.history.entries()[rows - 1].serial));
+        ASSERT_TRUE(ed.session.jumpToHistory(ed.history.baseSerial()));
         EXPECT_TRUE(same(ed.cells(), beforeStroke)) << "the row before the stroke is the state before it";
         // The next press is a row of its own.
         const size_t now = ed.history.entries().size();
-        ed.session.pressAtCell(MouseButton::Left, ShiftState{.ctrl = c.held.ctrl}, 40, 20);
+        ed.session.pressAtCell(MouseButton::Left, pressed, 40, 20);
         ed.session.mouseMoveAtCell(c.held, 44, 24);
         ed.session.mapPaintMouseUp();
-        ed.session.pressAtCell(MouseButton::Left, ShiftState{.ctrl = c.held.ctrl}, 50, 40);
+        ed.session.pressAtCell(MouseButton::Left, pressed, 50, 40);
         ed.session.mapPaintMouseUp();
-        // Nothing to erase there; every other tool paints.
-        EXPECT_EQ(ed.history.entries().size(), now + (c.mode == EditMode::Erase ? 0 : 2));
+        // Nothing to erase or clear there; every other tool paints.
+        const bool clearing = c.mode == EditMode::Erase || c.held.alt;
+        EXPECT_EQ(ed.history.entries().size(), now + (clearing ? 0 : 2));
     }
 }
 

@@ -2,6 +2,7 @@
 // Selection and Pick work through the tools a click runs.
 
 #include "core/session/editor_session.h"
+#include "core/images/orb_writer.h"
 #include "core/util/random.h"
 #include "recording_host.h"
 #include "temp_dir.h"
@@ -16,6 +17,17 @@
 using namespace mapedit;
 
 namespace {
+
+// A working folder with small big-tile, small-tile and object libraries, so
+// that Block has pictures to put and Pick pictures to take.
+struct Libraries : test::TempDir {
+    Libraries() {
+        auto pictures = [](int n) { return std::vector<OrbPicture>(size_t(n), OrbPicture{2, 2, 0, 0, {1, 2, 3, 4}}); };
+        EXPECT_TRUE(WriteOrbLibrary(file("Tiles.orb"), pictures(200), OrbFormat::Rgb565));
+        EXPECT_TRUE(WriteOrbLibrary(file("SmTiles.Orb"), pictures(240), OrbFormat::Rgb565));
+        EXPECT_TRUE(WriteOrbLibrary(file("Objects.orb"), pictures(10), OrbFormat::Rgb565));
+    }
+};
 
 struct Editor {
     explicit Editor(const std::string& folder) {
@@ -49,7 +61,7 @@ bool Same(const std::vector<MapCell>& a, const std::vector<MapCell>& b) {
 } // namespace
 
 TEST(HistorySteps, BackToTheStartAndForwardToTheEnd) {
-    test::TempDir dir;
+    Libraries dir;
     Editor e(dir.path().string());
     std::vector<std::vector<MapCell>> states{e.cells()};
     for (int i = 0; i < 4; ++i) {
@@ -79,7 +91,7 @@ TEST(HistorySteps, BackToTheStartAndForwardToTheEnd) {
 // nowhere to go, Step Back returns to the state the edit was made on, and the
 // abandoned rows stay in the History.
 TEST(HistorySteps, AnEditAfterSteppingBackKeepsTheAbandonedRows) {
-    test::TempDir dir;
+    Libraries dir;
     Editor e(dir.path().string());
     e.area(0, 0, 1);
     e.area(8, 0, 2);
@@ -103,7 +115,7 @@ TEST(HistorySteps, AnEditAfterSteppingBackKeepsTheAbandonedRows) {
 TEST(HistorySteps, NothingWithoutAHistory) {
     test::RecordingHost host;
     EditorSession session(host);
-    test::TempDir dir;
+    Libraries dir;
     session.formCreate(dir.path().string());
     EXPECT_FALSE(session.historySteps().stepBack());
     EXPECT_FALSE(session.historySteps().stepForward());
@@ -124,7 +136,7 @@ TEST(PaintSelection, SameAsClicksAtEveryCellOrBlock) {
         {"attrib", EditMode::Attrib, DrawTarget::BigTile, 1},
         {"erase", EditMode::Erase, DrawTarget::Object, 1},
     };
-    test::TempDir dir;
+    Libraries dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Editor byHand(dir.path().string()), bySelection(dir.path().string());
@@ -179,7 +191,7 @@ TEST(PaintSelection, SameAsClicksAtEveryCellOrBlock) {
 }
 
 TEST(PaintSelection, RefusesWithoutSelectionOrForDialogTools) {
-    test::TempDir dir;
+    Libraries dir;
     Editor e(dir.path().string());
     EXPECT_FALSE(e.session.paintSelection()) << "empty selection";
     e.session.regions().select(2, 2, 4, 4, SelectOp::Set);
@@ -198,7 +210,7 @@ TEST(PaintSelection, RefusesWithoutSelectionOrForDialogTools) {
 // Pick takes the draw target's layer when the cell has it, else the first
 // of object, small tile, big tile; the next click paints the same.
 TEST(Pick, TakesTheCellsPictureIntoThePalettesAndTheTarget) {
-    test::TempDir dir;
+    Libraries dir;
     Editor e(dir.path().string());
     MapGrid& g = e.session.doc().grid;
     g.setBackTile(4, 6, 2 * 50 + 7 + 1); // set 2, picture 107
@@ -216,6 +228,15 @@ TEST(Pick, TakesTheCellsPictureIntoThePalettesAndTheTarget) {
     EXPECT_EQ(e.session.tools().drawTarget, DrawTarget::SmallTile);
     EXPECT_FALSE(e.session.pickAt(-1, 3));
     EXPECT_FALSE(e.session.pickAt(5000, 3));
+    g.setObject(5, 7, 3); // picture 2 of the first library
+    e.session.setDrawTarget(DrawTarget::SmallTile);
+    ASSERT_TRUE(e.session.pickAt(5, 7)) << "the small tile: the target's layer first";
+    EXPECT_EQ(e.session.tools().drawTarget, DrawTarget::SmallTile);
+    e.session.setDrawTarget(DrawTarget::Door);
+    ASSERT_TRUE(e.session.pickAt(5, 7)) << "the object comes first";
+    EXPECT_EQ(e.session.tools().drawTarget, DrawTarget::Object);
+    EXPECT_EQ(e.session.objectBrowser().selectedObjectNumber(), 2);
+    g.setObject(5, 7, 0);
 
     // In Pick mode the next press picks, changes nothing, and ends the mode.
     e.session.setDrawTarget(DrawTarget::BigTile);

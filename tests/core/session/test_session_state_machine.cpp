@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <random>
 #include <sstream>
 #include <string>
@@ -110,6 +111,8 @@ struct Model {
     std::vector<Copy> copies;
     std::vector<uint64_t> steppedFrom; // states (with size) a Step Forward returns to, newest last
     std::map<std::string, std::pair<int, int>> copySizes;
+    // Rows made and dropped within one step: their state was never seen.
+    std::set<uint64_t> unseen;
 };
 
 class Sequence {
@@ -170,11 +173,13 @@ private:
         if (h_.generation() != model_.generation) {
             model_.generation = h_.generation();
             model_.rowState.clear();
+            model_.unseen.clear();
             model_.lastSerial = h_.baseSerial();
             model_.rowState[h_.baseSerial()] = now;
         }
         int added = 0;
         auto note = [&](uint64_t serial) {
+            if (model_.unseen.count(serial)) return;
             if (serial <= model_.lastSerial && model_.rowState.count(serial)) return;
             ++added;
             model_.rowState[serial] = now;
@@ -182,7 +187,14 @@ private:
         };
         note(h_.baseSerial());
         for (const auto& entry : h_.entries()) note(entry.serial);
-        ASSERT_LE(added, 1) << "one step, one row";
+        // A stroke is one row, unless the budget dropped its row while the
+        // drag went on: the rest of the drag then makes a row of its own.
+        ASSERT_LE(added, strokeRowDropped_ ? 2 : 1) << "one step, one row";
+        if (strokeRowDropped_ && h_.baseSerial() != h_.currentSerial()) {
+            model_.rowState.erase(h_.baseSerial());
+            model_.unseen.insert(h_.baseSerial());
+        }
+        strokeRowDropped_ = false;
         ASSERT_TRUE(model_.rowState.count(h_.currentSerial()));
         ASSERT_EQ(now, model_.rowState[h_.currentSerial()]) << "the map is not what its History says";
         ASSERT_EQ(undoState(), model_.undo) << "the undo copy is not the last snapshot";
@@ -244,6 +256,7 @@ private:
         }
         log_ << " release\n";
         s_.mapPaintMouseUp();
+        strokeRowDropped_ = h_.generation() == model_.generation && h_.baseSerial() > model_.lastSerial;
     }
 
     void resize() {
@@ -349,6 +362,7 @@ private:
         for (const auto& entry : h_.entries()) rows.push_back(entry.serial);
         const bool unknown = chance(8);
         const uint64_t serial = unknown ? model_.lastSerial + 1 + uint64_t(pick(3)) : rows[size_t(pick(int(rows.size())))];
+        if (model_.unseen.count(serial)) return;
         log_ << "jump " << serial << (unknown ? " (no such row)" : "") << '\n';
         const Before b = before();
         const bool jumped = s_.jumpToHistory(serial);
@@ -486,6 +500,7 @@ private:
     std::filesystem::path folder_;
     std::mt19937_64 rng_;
     Model model_;
+    bool strokeRowDropped_ = false;
     std::ostringstream log_;
 };
 
