@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QSettings>
 #include <QWidget>
 #include <algorithm>
@@ -47,7 +48,12 @@ protected:
             if (window_->pos() == start_ && client.isValid()) {
                 const int width = std::max(window_->frameGeometry().width(), window_->width());
                 const int x = std::max(client.left(), client.right() - fromRight_ - width);
-                const int y = client.top() + kClientMargin + std::max(0, top_ - kScreenTop);
+                // Before its first showing the window system has not framed the
+                // window yet and puts the frame's title bar above the point
+                // asked for: that room is left for it.
+                const int frameTop = window_->geometry().top() - window_->frameGeometry().top();
+                const int title = frameTop > 0 ? 0 : window_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+                const int y = client.top() + kClientMargin + title + std::max(0, top_ - kScreenTop);
                 window_->move(x, y);
             }
             deleteLater();
