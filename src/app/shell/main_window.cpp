@@ -121,6 +121,7 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     qApp->installEventFilter(this);
     // Last: every menu is there, also those added after the specified ones.
     ApplyMenuShortcuts(menuBar(), this);
+    showToolStatus();
 }
 
 MainWindow::~MainWindow() { host_.setWindow(nullptr, nullptr); }
@@ -409,6 +410,8 @@ void MainWindow::buildTargetButton(QToolBar* bar) {
     targetButton_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(targetButton_);
     auto* group = new QActionGroup(menu);
+    // None is checked for the target without an item.
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const TargetItem& item : kTargetItems) {
         QAction* action = menu->addAction(tr(item.text));
         action->setCheckable(true);
@@ -456,6 +459,13 @@ void MainWindow::syncToolState() {
         QSignalBlocker block(targetActions_[i]);
         targetActions_[i]->setChecked(checked && size_t(*checked) == i);
     }
+    showToolStatus();
+}
+
+// The pick button, the target button and the status field after the
+// specified panels.
+void MainWindow::showToolStatus() {
+    const ToolState& tools = session_.tools();
     {
         QSignalBlocker block(pickButton_);
         pickButton_->setChecked(session_.pickMode());

@@ -130,6 +130,7 @@ private:
     void rememberFile(bool done);
     void buildToolBar();
     void buildTargetButton(QToolBar* bar);
+    void showToolStatus();
     void buildStatusBar();
     void addNavigationDocks();
     void showWindow(QWidget* window);

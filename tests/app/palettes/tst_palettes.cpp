@@ -5,6 +5,7 @@
 
 #include "app/docks/history_dock.h"
 #include "app/map_view/map_view.h"
+#include "app/palettes/object_browser_window.h"
 #include "app/palettes/palette_grid.h"
 #include "app/palettes/small_tile_palette.h"
 #include "app/palettes/tile_detail_palette.h"
@@ -182,6 +183,10 @@ void TestPalettes::palettesOpenBesideTheDocks() {
         QVERIFY2(!frame.intersects(dock), qPrintable(palette->windowTitle()));
         QVERIFY2(frame.right() <= map.right(), qPrintable(palette->windowTitle()));
     }
+    // The "Tile" palette stands at the map view's top right corner.
+    const QRect tile = w.tilePalette->frameGeometry();
+    QVERIFY2(qAbs(map.right() - 20 - tile.right()) <= 8 && tile.top() >= map.top() && tile.top() <= map.top() + 60,
+             qPrintable(QString("tile palette at %1,%2").arg(tile.right()).arg(tile.top())));
     QFont bold = w.smallTile->font();
     bold.setBold(true);
     QVERIFY(w.smallTile->width() > QFontMetrics(bold).horizontalAdvance(w.smallTile->windowTitle()) + 90);

@@ -51,8 +51,8 @@ void TestLibraryFolder::firstStartOffersTheFolderFirst() {
     QTemporaryDir home, libs, config;
     QFile(libs.filePath("Tiles.orb")).open(QIODevice::WriteOnly);
     QVERIFY(NeedsLibraryFolderOffer(QString(), home.path()));
-    QVERIFY(!NeedsLibraryFolderOffer(libs.path(), home.path())) << "chosen";
-    QVERIFY(!NeedsLibraryFolderOffer(QString(), libs.path())) << "found";
+    QVERIFY2(!NeedsLibraryFolderOffer(libs.path(), home.path()), "chosen");
+    QVERIFY2(!NeedsLibraryFolderOffer(QString(), libs.path()), "found");
 
     QSettings settings(config.filePath("mapedit.ini"), QSettings::IniFormat);
     bool seen = false;
@@ -92,7 +92,7 @@ void TestLibraryFolder::chosenFolderAppliesAtOnce() {
     ClickInNextBox(QApplication::translate("QPlatformTheme", "Cancel"), &seen);
     f.window().applyLibraryFolder("/libs");
     QVERIFY(seen);
-    QVERIFY(started.isEmpty()) << "Cancel keeps this editor";
+    QVERIFY2(started.isEmpty(), "Cancel keeps this editor");
     QVERIFY(f.window().isVisible());
 
     f.session().doc().modified = false;
