@@ -254,4 +254,8 @@ TEST(Pick, TakesTheCellsPictureIntoThePalettesAndTheTarget) {
     e.session.setPickMode(true);
     e.session.pressAtCell(MouseButton::Left, {}, 90, 90);
     EXPECT_EQ(e.host.beeps, 1) << "nothing to pick there";
+    // Select mode takes the map's clicks: a waiting Pick ends.
+    e.session.setPickMode(true);
+    e.session.regionTool().startSelect();
+    EXPECT_FALSE(e.session.pickMode());
 }
