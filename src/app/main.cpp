@@ -5,10 +5,11 @@
 #include "app/shell/library_folder.h"
 #include "app/shell/main_window.h"
 #include "app/shell/startup_actions.h"
+#include "app/widgets/user_settings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
@@ -36,6 +37,17 @@ void ScheduleScreenshot(mapedit::MainWindow& window) {
 } // namespace
 
 int main(int argc, char** argv) {
+    int exitCode = 0;
+    std::optional<mapedit::StartOptions> start;
+    {
+        // --help, --version and wrong usage are answered before anything
+        // needs a window system, so they work from a terminal with no display.
+        QCoreApplication probe(argc, argv);
+        QCoreApplication::setApplicationVersion(MAPEDIT_VERSION);
+        start = mapedit::ParseCommandLine(mapedit::WithoutQtOptions(probe.arguments()), exitCode);
+    }
+    if (!start) return exitCode;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Map Editor");
     // Names the per-user folders: settings and recovery copies.
@@ -48,28 +60,24 @@ int main(int argc, char** argv) {
     QApplication::setFont(font);
 
     QApplication::setApplicationVersion(MAPEDIT_VERSION);
-
-    int exitCode = 0;
-    const std::optional<mapedit::StartOptions> start = mapedit::ParseCommandLine(app, exitCode);
-    if (!start) return exitCode;
     const QString mapFile = start->mapFile;
 
     // The user's settings file: recent files, where the windows were, the
     // library folder.
-    QSettings userSettings(QSettings::IniFormat, QSettings::UserScope, "mapedit", "mapedit");
+    QSettings userSettings = mapedit::UserSettings();
     // Before any window: every text is looked up as it is made.
     if (!start->language.isEmpty()) userSettings.setValue(mapedit::kLanguageKey, start->language);
     mapedit::InstallLanguage(mapedit::ChosenLanguage(start->language, &userSettings));
     mapedit::EditorApp::Options options;
     options.settingsFile = userSettings.fileName().toStdString();
-    const QString libraries = mapedit::ChosenLibraryFolder(start->libraries, &userSettings);
+    QString libraries = mapedit::ChosenLibraryFolder(start->libraries, &userSettings);
+    // A first start from a desktop menu (home folder, nothing chosen): the
+    // folder is offered before the libraries are read, so their warnings
+    // name only what is still missing.
+    if (mapedit::NeedsLibraryFolderOffer(libraries, QDir::currentPath()))
+        libraries = mapedit::OfferLibraryFolder(nullptr, &userSettings, QDir::currentPath());
     options.folder = libraries.toStdString();
     mapedit::EditorApp editor(options);
-    // After the warnings of the missing libraries, which the start has shown.
-    const QString hint = mapedit::MissingLibrariesHint(QString::fromStdString(editor.session().workDir()),
-                                                       !libraries.isEmpty());
-    if (!hint.isEmpty())
-        QMessageBox::information(nullptr, QApplication::applicationName(), hint);
     mapedit::CrashRecovery recovery(editor.session(), mapedit::CrashRecovery::DefaultFolder());
     ScheduleScreenshot(editor.mainWindow());
     mapedit::MainWindow& window = editor.mainWindow();

@@ -13,6 +13,7 @@ constexpr char kCellMove[] = "Cell move";
 constexpr char kSegments[] = "Segments";
 constexpr char kRegions[] = "Regions";
 constexpr char kOutput[] = "Looking at the result";
+constexpr char kSteps[] = "History steps, pick and painting a selection";
 
 constexpr ScriptCommand kCommands[] = {
     {kDocument, "new", "new W H"},
@@ -66,6 +67,10 @@ constexpr ScriptCommand kCommands[] = {
     {kOutput, "dump", "dump X Y"},
     {kOutput, "status", "status"},
     {kOutput, "render", "render PATH W H [SX SY]"},
+    {kSteps, "step-back", "step-back"},
+    {kSteps, "step-forward", "step-forward"},
+    {kSteps, "pick", "pick X Y"},
+    {kSteps, "paint-selection", "paint-selection"},
 };
 
 } // namespace

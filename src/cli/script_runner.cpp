@@ -24,6 +24,7 @@ ScriptRunner::ScriptRunner(EditorSession& session, ScriptHost& host, std::ostrea
     AddSegmentCommands(*this);
     AddObjectSetCommands(*this);
     AddRegionCommands(*this);
+    AddHistoryCommands(*this);
     // Every command of the table runs, and only those: a row without a
     // handler is a fault of this program, not of the script.
     for (const ScriptCommand& c : ScriptCommands())

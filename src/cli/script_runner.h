@@ -64,5 +64,8 @@ void AddSegmentCommands(ScriptRunner& runner);
 void AddObjectSetCommands(ScriptRunner& runner);
 // Regions: select-layers, select..., copy, cut, delete, paste, replace.
 void AddRegionCommands(ScriptRunner& runner);
+// The History and the added tools: step-back, step-forward, pick,
+// paint-selection. Attaches a History to the session for the run.
+void AddHistoryCommands(ScriptRunner& runner);
 
 } // namespace mapedit::cli

@@ -19,6 +19,27 @@ int FloorDiv(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
 
 size_t BytesOf(const QImage& image) { return size_t(image.sizeInBytes()); }
 
+// The smallest rectangle holding every pixel that is not fully transparent;
+// empty when there is none.
+QRect DrawnBounds(const QImage& image) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) continue;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 } // namespace
 
 ClipboardPicture::ClipboardPicture(const Clipboard& clip, const ViewSettings& view, LibrarySet& libraries)
@@ -95,14 +116,20 @@ QImage ClipboardPicture::image(size_t maxPixels) {
     double zoom = view_.zoomRate;
     QRect area = reach_;
     const double pixels = double(area.width()) * double(area.height());
-    if (pixels > double(maxPixels)) {
-        zoom *= std::sqrt(double(maxPixels) / pixels);
-        ViewSettings smaller = view_;
-        smaller.zoomRate = zoom;
-        const MapRenderer renderer(*doc_, smaller, libraries_);
-        area = renderer.cellsReach(box_.left, box_.top, box_.right - 1, box_.bottom - 1);
-    }
-    return renderArea(area, zoom);
+    if (pixels > double(maxPixels)) zoom *= std::sqrt(double(maxPixels) / pixels);
+    ViewSettings at = view_;
+    at.zoomRate = zoom;
+    const MapRenderer renderer(*doc_, at, libraries_);
+    if (zoom != view_.zoomRate) area = renderer.cellsReach(box_.left, box_.top, box_.right - 1, box_.bottom - 1);
+    const QImage whole = renderArea(area, zoom);
+    if (whole.isNull()) return whole;
+    // The reach is a bound for the tallest picture of any library: only the
+    // cells' own rectangle and what is drawn beyond it go to the clipboard.
+    const QRect cells = QRect(QPoint(renderer.cellLeft(box_.left), renderer.cellTop(box_.top)),
+                              QPoint(renderer.cellLeft(box_.right) - 1, renderer.cellTop(box_.bottom) - 1))
+                            .translated(-area.topLeft());
+    const QRect kept = (cells | DrawnBounds(whole)).intersected(whole.rect());
+    return kept.isEmpty() ? whole : whole.copy(kept);
 }
 
 } // namespace mapedit

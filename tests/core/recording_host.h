@@ -25,6 +25,7 @@ public:
     std::vector<std::string> openFiles;
     std::deque<std::optional<std::string>> saveFiles;
     std::optional<std::pair<std::string, std::string>> mapSize; // none: cancelled
+    std::pair<std::string, std::string> sizeShown;              // what the size dialog started with
     std::string lightText;
     bool lightAnswered = false;
     std::optional<DoorAnswer> door;
@@ -80,6 +81,7 @@ public:
         return f;
     }
     bool askMapSize(std::string& w, std::string& h) override {
+        sizeShown = {w, h};
         if (!mapSize) return false;
         w = mapSize->first;
         h = mapSize->second;

@@ -73,9 +73,19 @@ CellInspectorDock::CellInspectorDock(EditorSession& session, MapView& view, QWid
                                "layer filled here (Edit > Layers)"));
     replace_ = new QPushButton(tr("Replace…"), body);
     replace_->setToolTip(tr("Replace this cell's picture in the selection or the whole map"));
+    pin_ = new QPushButton(tr("Pin"), body);
+    pin_->setCheckable(true);
+    pin_->setToolTip(tr("Keep showing the cell last clicked on the map (a click pins it; Esc frees it)"));
+    connect(pin_, &QPushButton::clicked, this, [this](bool on) {
+        if (on && hasCell_)
+            pinCell(col_, row_);
+        else
+            unpin();
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(selectSame_);
     buttons->addWidget(replace_);
+    buttons->addWidget(pin_);
     form->addRow(buttons);
     connect(selectSame_, &QPushButton::clicked, this, &CellInspectorDock::selectSameClicked);
     connect(replace_, &QPushButton::clicked, this, [this] {
@@ -86,6 +96,9 @@ CellInspectorDock::CellInspectorDock(EditorSession& session, MapView& view, QWid
     delay_.setInterval(kDelayMs);
     connect(&delay_, &QTimer::timeout, this, &CellInspectorDock::showCell);
     connect(&view, &MapView::cellHovered, this, &CellInspectorDock::noteCell);
+    connect(&view, &MapView::cellPressed, this, [this](int col, int row) {
+        if (isVisible()) pinCell(col, row);
+    });
     // An edit under the mouse changes what the cell holds.
     auto again = [this] {
         if (hasCell_ && !delay_.isActive()) delay_.start();
@@ -107,7 +120,24 @@ void CellInspectorDock::selectSameClicked() {
         session_.host().beep();
 }
 
+void CellInspectorDock::pinCell(int col, int row) {
+    col_ = col;
+    row_ = row;
+    hasCell_ = true;
+    pinned_ = true;
+    pin_->setChecked(true);
+    if (!delay_.isActive()) delay_.start();
+}
+
+bool CellInspectorDock::unpin() {
+    pin_->setChecked(false);
+    if (!pinned_) return false;
+    pinned_ = false;
+    return true;
+}
+
 void CellInspectorDock::noteCell(int col, int row) {
+    if (pinned_) return;
     col_ = col;
     row_ = row;
     hasCell_ = true;

@@ -5,6 +5,10 @@
 // not slowed down. "Select Same" and "Replace…" start from the inspected
 // cell: the first selects every cell holding its value, the second asks the
 // window for the Replace dialog with that value.
+//
+// A click on the map pins the clicked cell: the dock keeps showing it while
+// the mouse travels to the buttons. The "Pin" button (or Esc) frees it, and
+// the dock follows the mouse again.
 
 #include "core/session/editor_session.h"
 
@@ -41,6 +45,12 @@ public:
     std::optional<std::pair<int, int>> inspectedCell() const;
     QPushButton* selectSameButton() const { return selectSame_; }
     QPushButton* replaceButton() const { return replace_; }
+    QPushButton* pinButton() const { return pin_; }
+    bool pinned() const { return pinned_; }
+    // Keeps showing this cell until unpin(); only while the dock is shown.
+    void pinCell(int col, int row);
+    // Follows the mouse again; false when nothing was pinned.
+    bool unpin();
 
 signals:
     // "Replace…" with the value of this cell (grid coordinates).
@@ -54,6 +64,8 @@ private:
     std::array<QLabel*, kRowCount> values_{};
     QPushButton* selectSame_ = nullptr;
     QPushButton* replace_ = nullptr;
+    QPushButton* pin_ = nullptr;
+    bool pinned_ = false;
     QTimer delay_;
     int col_ = -1, row_ = -1;
     bool hasCell_ = false;

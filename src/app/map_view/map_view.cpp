@@ -306,12 +306,19 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     const std::optional<MouseButton> button = ButtonFrom(event->button());
     const QPoint pos = event->position().toPoint();
     mousePos_ = pos;
-    if (regionToolHasMouse()) return regionMouse(event);
-    if (!button || !paintBoxOnViewport().contains(pos)) return;
+    const bool onMap = paintBoxOnViewport().contains(pos);
+    const auto [col, row] = session_.mouseToCell(pos.x() + scrollX(), pos.y() + scrollY());
+    if (regionToolHasMouse()) {
+        regionMouse(event);
+        if (onMap) emit cellPressed(col, row);
+        return;
+    }
+    if (!button || !onMap) return;
     dragging_ = true;
     session_.mapPaintMouseDown(*button, ShiftFrom(event->modifiers(), event->buttons()),
                                pos.x() + scrollX(), pos.y() + scrollY());
     touchUpAfterEdit();
+    emit cellPressed(col, row);
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
@@ -331,7 +338,10 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::NoButton) dragging_ = false;
+    if (event->buttons() == Qt::NoButton) {
+        dragging_ = false;
+        session_.mapPaintMouseUp(); // the stroke is one History row
+    }
     if (regionToolHasMouse()) regionMouse(event);
 }
 

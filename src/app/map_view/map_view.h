@@ -75,6 +75,8 @@ signals:
     void viewMoved();
     // The mouse is over this cell of the paint box (grid coordinates).
     void cellHovered(int col, int row);
+    // A button was pressed over this cell (after the click's own work).
+    void cellPressed(int col, int row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

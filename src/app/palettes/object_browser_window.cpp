@@ -30,7 +30,7 @@ ObjectBrowserWindow::ObjectBrowserWindow(EditorSession& session, QWidget* parent
     layout->addWidget(list_);
     layout->addWidget(grid_, 1);
     resize(620, 163);
-    PlaceAtScreenRight(this, 20, 600);
+    PlaceAtMapRight(this, 20, 600);
     connect(list_, &QComboBox::currentIndexChanged, this, &ObjectBrowserWindow::libraryChosen);
     connect(grid_, &ObjectGrid::columnClicked, this, &ObjectBrowserWindow::columnClicked);
 }

@@ -49,7 +49,7 @@ ObjectSetPaletteWindow::ObjectSetPaletteWindow(EditorSession& session, QWidget* 
     layout->addWidget(grid_);
     setFixedWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
-    PlaceAtScreenRight(this, 680, 90);
+    PlaceAtMapRight(this, 680, 90);
 
     grid_->setDrawCell([this](QPainter& p, int row, const QRect& cell) { drawRow(p, row, cell); });
     connect(grid_, &SetGrid::rowClicked, this, [this](int row) { session_.objectSetGridClick(row); });

@@ -2,10 +2,12 @@
 
 #include "app/palettes/palette_grid.h"
 #include "app/widgets/render_bridge.h"
+#include "app/widgets/text_room.h"
 #include "app/widgets/window_placement.h"
 #include "core/session/editor_session.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace mapedit {
 namespace {
@@ -21,8 +23,10 @@ SmallTilePalette::SmallTilePalette(EditorSession& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
-    resize(170, 483);
-    PlaceAtScreenRight(this, 490, 90);
+    // Wide enough for the window manager to show the whole title beside its
+    // buttons, not "Sm… Tile".
+    resize(std::max(170, TitleRoom(this)), 483);
+    PlaceAtMapRight(this, 490, 90);
     grid_->setDrawCell([this](QPainter& p, int c, int r, const QRect& cell) { drawCell(p, c, r, cell); });
     connect(grid_, &PaletteGrid::cellClicked, this, [this](int row, int) { session_.smallPalClick(row); });
     refreshRows();

@@ -19,7 +19,7 @@ TileDetailPalette::TileDetailPalette(EditorSession& session, QWidget* parent)
     setMinimumWidth(264);
     setMaximumWidth(267);
     resize(264, 483);
-    PlaceAtScreenRight(this, 210, 90);
+    PlaceAtMapRight(this, 210, 90);
     grid_->setDrawCell([this](QPainter& p, int c, int r, const QRect& cell) { drawCell(p, c, r, cell); });
     connect(grid_, &PaletteGrid::cellClicked, this,
             [this](int row, int col) { session_.tileDetailClick(row, col); });

@@ -27,7 +27,7 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
     layout->addWidget(grid_);
     setFixedWidth(171);
     resize(171, 483);
-    PlaceAtScreenRight(this, 20, 90);
+    PlaceAtMapRight(this, 20, 90);
     grid_->setDrawCell([this](QPainter& p, int c, int r, const QRect& cell) { drawCell(p, c, r, cell); });
     connect(grid_, &PaletteGrid::cellClicked, this, [this](int row, int) { session_.mainPalClick(row); });
     connect(grid_, &PaletteGrid::keyPressed, this, &TilePalette::keyPressed);

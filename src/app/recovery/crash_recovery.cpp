@@ -1,5 +1,7 @@
 #include "app/recovery/crash_recovery.h"
 
+#include "app/widgets/user_settings.h"
+
 #include "app/recovery/recovery_dialog.h"
 #include "core/map/recovery_folder.h"
 #include "core/session/editor_session.h"
@@ -65,7 +67,7 @@ QString CrashRecovery::DefaultFolder() {
 
 int CrashRecovery::IntervalSeconds() {
     bool ok = false;
-    const int seconds = QSettings().value("recovery/intervalSeconds", kDefaultIntervalSeconds).toInt(&ok);
+    const int seconds = UserSettings().value("recovery/intervalSeconds", kDefaultIntervalSeconds).toInt(&ok);
     return ok && seconds >= kMinimumIntervalSeconds ? seconds : kDefaultIntervalSeconds;
 }
 

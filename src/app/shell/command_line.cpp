@@ -15,9 +15,32 @@ void Print(FILE* to, const QString& text) {
     std::fflush(to);
 }
 
+// Qt's window options (QGuiApplication, QApplication), with a value or not.
+const QStringList kQtValueOptions = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                     "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                     "display", "geometry", "style", "stylesheet"};
+const QStringList kQtFlagOptions = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
 } // namespace
 
-std::optional<StartOptions> ParseCommandLine(const QCoreApplication& app, int& exitCode) {
+QStringList WithoutQtOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        QString name = arg;
+        while (name.startsWith('-')) name.remove(0, 1);
+        const bool dashed = i > 0 && arg.startsWith('-') && !arg.startsWith("--") && !name.contains('=');
+        if (dashed && kQtValueOptions.contains(name)) {
+            ++i; // its value
+            continue;
+        }
+        if (dashed && kQtFlagOptions.contains(name)) continue;
+        kept << arg;
+    }
+    return kept;
+}
+
+std::optional<StartOptions> ParseCommandLine(const QStringList& arguments, int& exitCode) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "mapedit::CommandLine", "Tile map editor. Image libraries are read from the working folder."));
@@ -44,7 +67,7 @@ std::optional<StartOptions> ParseCommandLine(const QCoreApplication& app, int& e
         exitCode = 2;
         return std::nullopt;
     };
-    if (!parser.parse(app.arguments())) return refuse(parser.errorText());
+    if (!parser.parse(arguments)) return refuse(parser.errorText());
     if (parser.isSet(help)) {
         Print(stdout, parser.helpText());
         exitCode = 0;

@@ -4,9 +4,8 @@
 // is refused with the usage before any window or file is touched.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
-
-class QCoreApplication;
 
 namespace mapedit {
 
@@ -17,7 +16,12 @@ struct StartOptions {
 };
 
 // nullopt: the run ends with `exitCode` (0 after --help or --version, 2 for
-// wrong usage), its answer already printed.
-std::optional<StartOptions> ParseCommandLine(const QCoreApplication& app, int& exitCode);
+// wrong usage), its answer already printed. `arguments` as the program got
+// them; Qt's own window options among them (-platform NAME, -style NAME, …)
+// are left to Qt. Needs a QCoreApplication, no window system.
+std::optional<StartOptions> ParseCommandLine(const QStringList& arguments, int& exitCode);
+
+// The arguments without Qt's own window options and their values.
+QStringList WithoutQtOptions(const QStringList& arguments);
 
 } // namespace mapedit

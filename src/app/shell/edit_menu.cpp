@@ -4,7 +4,9 @@
 #include "app/shell/system_clipboard.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace mapedit {
@@ -22,6 +24,31 @@ constexpr LayerItem kLayerItems[] = {
     {QT_TRANSLATE_NOOP("mapedit::EditMenu", "Marks"), RegionLayer::Marks},
     {QT_TRANSLATE_NOOP("mapedit::EditMenu", "Lights"), RegionLayer::Lights},
     {QT_TRANSLATE_NOOP("mapedit::EditMenu", "Doors"), RegionLayer::Doors},
+};
+
+// A menu whose check items toggle without closing it, so several layers are
+// chosen in one visit.
+class StayOpenMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QAction* action = actionAt(event->position().toPoint());
+        if (action && action->isCheckable() && action->isEnabled()) {
+            action->trigger();
+            return;
+        }
+        QMenu::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        QAction* action = activeAction();
+        if (event->key() == Qt::Key_Space && action && action->isCheckable() && action->isEnabled()) {
+            action->trigger();
+            return;
+        }
+        QMenu::keyPressEvent(event);
+    }
 };
 
 } // namespace
@@ -53,15 +80,32 @@ EditMenu::EditMenu(EditorSession& session, QMenu* menu, QWidget* parent)
     add(tr("Replace…"), [this] { replace(); });
     menu_->addSeparator();
     buildLayerMenu();
+    // After the region items: the History one row at a time, and the tools
+    // that take a cell's picture and paint the selection with it.
+    menu_->addSeparator();
+    stepBack_ = add(tr("Step Back"), [this] {
+        if (!session_.historySteps().stepBack()) session_.host().beep();
+    });
+    stepForward_ = add(tr("Step Forward"), [this] {
+        if (!session_.historySteps().stepForward()) session_.host().beep();
+    });
+    menu_->addSeparator();
+    pick_ = add(tr("Pick"), [this](bool on) { session_.setPickMode(on); });
+    pick_->setCheckable(true);
+    add(tr("Paint Selection"), [this] {
+        if (!session_.paintSelection()) session_.host().beep();
+    });
     sync();
 }
 
 void EditMenu::buildLayerMenu() {
-    QMenu* layers = menu_->addMenu(tr("Layers"));
+    QMenu* layers = new StayOpenMenu(tr("Layers"), menu_);
+    menu_->addMenu(layers);
     allLayers_ = layers->addAction(tr("All Layers"));
+    allLayers_->setCheckable(true); // checked while no layer is left out
     connect(allLayers_, &QAction::triggered, this, [this] {
         session_.regions().setLayers(LayerSet::all());
-        sync();
+        session_.host().toolStateChanged();
     });
     layers->addSeparator();
     for (const LayerItem& item : kLayerItems) {
@@ -76,21 +120,36 @@ void EditMenu::layerToggled(RegionLayer layer, bool on) {
     uint8_t bits = session_.regions().layers().bits();
     bits = on ? uint8_t(bits | (1u << int(layer))) : uint8_t(bits & ~(1u << int(layer)));
     session_.regions().setLayers(LayerSet::fromBits(bits)); // the last layer cannot go
-    sync();
+    session_.host().toolStateChanged(); // the status field shows the choice
 }
 
 void EditMenu::sync() {
     const RegionTool& tool = session_.regionTool();
+    QSignalBlocker blockPick(pick_);
+    pick_->setChecked(session_.pickMode());
     QSignalBlocker blockMode(selectMode_);
     selectMode_->setChecked(tool.active());
     QSignalBlocker blockSkip(skipEmpty_);
     skipEmpty_->setChecked(tool.skipEmpty());
     const LayerSet chosen = session_.regions().layers();
+    {
+        QSignalBlocker blockAll(allLayers_);
+        allLayers_->setChecked(chosen == LayerSet::all());
+    }
     for (const LayerItem& item : kLayerItems) {
         QAction* action = layers_[size_t(item.layer)];
         QSignalBlocker block(action);
         action->setChecked(chosen.has(item.layer));
     }
+}
+
+QString EditMenu::chosenLayersText() const {
+    const LayerSet chosen = session_.regions().layers();
+    if (chosen == LayerSet::all()) return {};
+    QStringList names;
+    for (const LayerItem& item : kLayerItems)
+        if (chosen.has(item.layer)) names << tr(item.text);
+    return names.join('+');
 }
 
 void EditMenu::copy() {

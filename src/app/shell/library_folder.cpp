@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 
 namespace mapedit {
@@ -28,23 +29,56 @@ QString MissingLibrariesHint(const QString& folder, bool chosen) {
                "No image library was found in %1.\n\n"
                "The editor looks there for %2 and objects10.orb onwards, each with its index "
                "(.orx).\n\n"
-               "Choose the folder that holds them with Options > Library Folder… (used from the "
-               "next start), or start the editor with --libraries DIR.")
+               "Choose the folder that holds them with Options > Library Folder… (the editor then "
+               "reads them at once), or start the editor with --libraries DIR.")
         .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()), names.join(", "));
 }
 
-void ChooseLibraryFolder(QWidget* parent, QSettings* settings) {
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("mapedit::LibraryFolder", text); }
+
+QString AskFolder(QWidget* parent, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, Tr("Library Folder"), start);
+}
+
+} // namespace
+
+bool NeedsLibraryFolderOffer(const QString& chosen, const QString& folder) {
+    return chosen.isEmpty() && !LibrarySet::anyLibraryIn(QDir(folder).absolutePath().toStdString());
+}
+
+QString OfferLibraryFolder(QWidget* parent, QSettings* settings, const QString& folder,
+                           const std::function<QString(QWidget*, const QString&)>& choose) {
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(),
+                    MissingLibrariesHint(folder, false), QMessageBox::NoButton, parent);
+    QPushButton* chooseButton = box.addButton(Tr("Choose Folder…"), QMessageBox::AcceptRole);
+    box.addButton(Tr("Go On Without"), QMessageBox::RejectRole);
+    box.setDefaultButton(chooseButton);
+    box.exec();
+    if (box.clickedButton() != chooseButton) return {};
+    const QString chosen = choose ? choose(parent, folder) : AskFolder(parent, folder);
+    if (chosen.isEmpty()) return {};
+    if (settings) settings->setValue(kLibraryFolderKey, chosen);
+    return chosen;
+}
+
+void ChooseLibraryFolder(QWidget* parent, QSettings* settings, const std::function<void(const QString&)>& applyNow) {
     const QString start = settings ? settings->value(kLibraryFolderKey, QDir::currentPath()).toString()
                                    : QDir::currentPath();
-    const QString folder = QFileDialog::getExistingDirectory(
-        parent, QCoreApplication::translate("mapedit::LibraryFolder", "Library Folder"), start);
+    const QString folder = AskFolder(parent, start);
     if (folder.isEmpty()) return;
     if (settings) settings->setValue(kLibraryFolderKey, folder);
-    QMessageBox::information(
-        parent, QCoreApplication::translate("mapedit::LibraryFolder", "Library Folder"),
-        QCoreApplication::translate("mapedit::LibraryFolder",
-                                    "The editor reads its image libraries from %1 from its next start.")
-            .arg(QDir::toNativeSeparators(folder)));
+    if (applyNow) return applyNow(folder);
+    QMessageBox::information(parent, Tr("Library Folder"),
+                             Tr("The editor reads its image libraries from %1 from its next start.")
+                                 .arg(QDir::toNativeSeparators(folder)));
+}
+
+QStringList RestartArguments(const QString& folder, const QString& mapFile) {
+    QStringList args{QStringLiteral("--libraries"), folder};
+    if (!mapFile.isEmpty()) args << mapFile;
+    return args;
 }
 
 } // namespace mapedit

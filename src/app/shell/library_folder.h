@@ -6,6 +6,9 @@
 // library lies; a hint then says where they are looked for.
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QSettings;
 class QWidget;
@@ -23,8 +26,24 @@ QString ChosenLibraryFolder(const QString& fromCommandLine, const QSettings* set
 // otherwise.
 QString MissingLibrariesHint(const QString& folder, bool chosen);
 
-// The Options menu item: asks for a folder and remembers it for the next
-// start (the libraries of a running editor stay as they are).
-void ChooseLibraryFolder(QWidget* parent, QSettings* settings);
+// A start with no folder chosen (none on the command line, none remembered
+// that still exists) in a working folder `folder` without any library: the
+// start offers the choice of a folder before it reads any library.
+bool NeedsLibraryFolderOffer(const QString& chosen, const QString& folder);
+
+// The offer: the hint and a "Choose Folder…" button. The folder chosen (and
+// remembered in `settings`), or empty when the user goes on without one.
+// `choose` asks for the folder (a folder dialog by default).
+QString OfferLibraryFolder(QWidget* parent, QSettings* settings, const QString& folder,
+                           const std::function<QString(QWidget*, const QString&)>& choose = {});
+
+// The Options menu item: asks for a folder and remembers it; then
+// `applyNow` (when given) makes the running editor use it at once.
+void ChooseLibraryFolder(QWidget* parent, QSettings* settings,
+                         const std::function<void(const QString&)>& applyNow = {});
+
+// The arguments of a new editor that reads its libraries from `folder` and
+// opens `mapFile` (none: no map).
+QStringList RestartArguments(const QString& folder, const QString& mapFile);
 
 } // namespace mapedit

@@ -25,6 +25,7 @@
 #include "app/shell/picture_export.h"
 #include "app/shell/recent_files.h"
 #include "app/shell/tool_hints.h"
+#include "app/shell/tool_status.h"
 #include "app/shell/window_state.h"
 #include "app/widgets/mouse_input.h"
 #include "app/widgets/render_bridge.h"
@@ -36,7 +37,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -118,6 +121,7 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     qApp->installEventFilter(this);
     // Last: every menu is there, also those added after the specified ones.
     ApplyMenuShortcuts(menuBar(), this);
+    showToolStatus();
 }
 
 MainWindow::~MainWindow() { host_.setWindow(nullptr, nullptr); }
@@ -143,7 +147,7 @@ void MainWindow::buildMenus() {
             [this](bool on) { session_.setObjectViewNormalSize(on); });
     options->addSeparator();
     connect(options->addAction(tr("Library Folder…")), &QAction::triggered, this,
-            [this] { ChooseLibraryFolder(this, settings_); });
+            [this] { ChooseLibraryFolder(this, settings_, [this](const QString& f) { applyLibraryFolder(f); }); });
     AddLanguageItems(options->addMenu(tr("Language")), this, &settings_);
     buildHelpMenu();
 }
@@ -279,6 +283,24 @@ void MainWindow::rememberFile(bool done) {
     if (done) recent_->add(QString::fromStdString(session_.doc().fileName));
 }
 
+void MainWindow::applyLibraryFolder(const QString& folder) {
+    if (!session_.askSave()) return; // the folder stays chosen for the next start
+    const QString map =
+        session_.doc().segmentEditing ? QString() : QString::fromStdString(session_.doc().fileName);
+    const QStringList arguments = RestartArguments(folder, map);
+    const bool started = restarter_ ? restarter_(QCoreApplication::applicationFilePath(), arguments)
+                                    : QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+    if (!started) {
+        host_.showError(tr("The editor could not be started again; it reads the libraries of %1 from its "
+                           "next start.")
+                            .arg(folder)
+                            .toStdString());
+        return;
+    }
+    session_.doc().modified = false; // saved, or given up at the question
+    close();
+}
+
 bool MainWindow::openFile(const QString& path) {
     const bool opened = session_.openMapFile(path.toStdString());
     rememberFile(opened);
@@ -373,6 +395,33 @@ void MainWindow::buildToolBar() {
     selectButton_->setFixedSize(ToolButtonWidth(selectButton_, 40), 25);
     modeGroup_->addButton(selectButton_, kSelectButtonId);
     bar->addWidget(selectButton_);
+    pickButton_ = new QToolButton(bar);
+    pickButton_->setText(tr("Pick"));
+    pickButton_->setToolTip(ButtonHint(pickButton_->text()));
+    pickButton_->setCheckable(true);
+    pickButton_->setFixedSize(ToolButtonWidth(pickButton_, 40), 25);
+    connect(pickButton_, &QToolButton::clicked, this, [this](bool on) { session_.setPickMode(on); });
+    bar->addWidget(pickButton_);
+    buildTargetButton(bar);
+}
+
+void MainWindow::buildTargetButton(QToolBar* bar) {
+    targetButton_ = new QToolButton(bar);
+    targetButton_->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(targetButton_);
+    auto* group = new QActionGroup(menu);
+    // None is checked for the target without an item.
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const TargetItem& item : kTargetItems) {
+        QAction* action = menu->addAction(tr(item.text));
+        action->setCheckable(true);
+        group->addAction(action);
+        targetButtonActions_[size_t(item.target)] = action;
+        connect(action, &QAction::triggered, this,
+                [this, target = item.target] { session_.setDrawTarget(target); });
+    }
+    targetButton_->setMenu(menu);
+    bar->addWidget(targetButton_);
 }
 
 void MainWindow::buildStatusBar() {
@@ -388,6 +437,10 @@ void MainWindow::buildStatusBar() {
         }
         status_[i] = label;
     }
+    toolStatus_ = new QLabel(this);
+    toolStatus_->setObjectName("ToolStatus");
+    toolStatus_->setToolTip(tr("Edit mode · draw target · what is picked"));
+    statusBar()->addPermanentWidget(toolStatus_);
 }
 
 void MainWindow::showStatus(StatusPanel panel, const std::string& text) {
@@ -406,6 +459,36 @@ void MainWindow::syncToolState() {
         QSignalBlocker block(targetActions_[i]);
         targetActions_[i]->setChecked(checked && size_t(*checked) == i);
     }
+    showToolStatus();
+}
+
+// The pick button, the target button and the status field after the
+// specified panels.
+void MainWindow::showToolStatus() {
+    const ToolState& tools = session_.tools();
+    {
+        QSignalBlocker block(pickButton_);
+        pickButton_->setChecked(session_.pickMode());
+    }
+    if (session_.pickMode())
+        mapView_->viewport()->setCursor(Qt::CrossCursor);
+    else
+        mapView_->viewport()->unsetCursor();
+    const DrawTarget target = tools.drawTarget;
+    for (QAction* action : targetButtonActions_)
+        if (action) action->setChecked(false);
+    if (QAction* now = targetButtonActions_[size_t(target)]) {
+        now->setChecked(true);
+        targetButton_->setText(now->text());
+    } else {
+        targetButton_->setText(tr("(none)"));
+    }
+    targetButton_->setToolTip(targetButton_->text() + tr(": the draw target a left click edits; choose another here"));
+    QString status = ToolStatusText(session_);
+    // A layer filter of the Edit menu is in force: said where the mode is.
+    const QString layers = editMenu_ ? editMenu_->chosenLayersText() : QString();
+    if (!layers.isEmpty()) status += QStringLiteral(" · ") + tr("layers: %1").arg(layers);
+    toolStatus_->setText(status);
 }
 
 // --- Handlers ---------------------------------------------------------------
@@ -464,8 +547,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (const int vk = VirtualKeyFrom(key->key()))
             session_.formKeyDown(vk, ShiftFrom(key->modifiers(), QApplication::mouseButtons()));
-        // Esc ends a paste, or empties the selection.
+        // Esc ends a paste, or empties the selection; then it frees the
+        // Cell Inspector's pinned cell.
         if (key->key() == Qt::Key_Escape && session_.regionTool().escape()) return true;
+        if (key->key() == Qt::Key_Escape && cellInspectorDock_->unpin()) return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -8,7 +8,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <array>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -17,6 +19,7 @@ class QButtonGroup;
 class QLabel;
 class QMenu;
 class QSettings;
+class QToolBar;
 class QTimer;
 class QToolButton;
 
@@ -61,6 +64,15 @@ public:
     OverviewDock* overviewDock() const { return overviewDock_; }
     CellInspectorDock* cellInspectorDock() const { return cellInspectorDock_; }
     QLabel* statusLabel(StatusPanel panel) const { return status_[size_t(panel)]; }
+    // After the specified panels: the mode, the draw target and the pick.
+    QLabel* toolStatus() const { return toolStatus_; }
+    // After the specified buttons: the draw target in force, chosen from its
+    // menu like a palette click chooses it (the Tools menu's own check marks
+    // stay as its items set them).
+    QToolButton* targetButton() const { return targetButton_; }
+    // "Pick": the next click on the map picks instead of painting.
+    QToolButton* pickButton() const { return pickButton_; }
+    QAction* targetButtonAction(DrawTarget target) const { return targetButtonActions_[size_t(target)]; }
     QToolButton* modeButton(EditMode mode) const { return modeButtons_[size_t(mode)]; }
     // "Select", after the specified buttons: the region tool's Select mode.
     QToolButton* selectButton() const { return selectButton_; }
@@ -73,6 +85,15 @@ public:
     HistoryDock* historyDock() const { return historyDock_; }
     ConflictsDock* conflictsDock() const { return conflictsDock_; }
     RecentFiles* recentFiles() const { return recent_; }
+
+    // Library Folder… chose `folder`: after the save question a new editor
+    // starts on it (with the open map's file) and this one closes; Cancel
+    // keeps this one as it is.
+    void applyLibraryFolder(const QString& folder);
+    // How the new editor is started (a detached process by default); false
+    // when it could not be.
+    using Restarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+    void setRestarter(Restarter restarter) { restarter_ = std::move(restarter); }
 
     // Open as the menu's Open does, with the file already chosen (drops,
     // recent files).
@@ -108,6 +129,8 @@ private:
     // After Open or Save As: the map's file becomes the newest recent file.
     void rememberFile(bool done);
     void buildToolBar();
+    void buildTargetButton(QToolBar* bar);
+    void showToolStatus();
     void buildStatusBar();
     void addNavigationDocks();
     void showWindow(QWidget* window);
@@ -122,6 +145,10 @@ private:
     std::array<QLabel*, 4> status_{};
     std::array<QToolButton*, 6> modeButtons_{};
     QToolButton* selectButton_ = nullptr;
+    QToolButton* targetButton_ = nullptr;
+    QToolButton* pickButton_ = nullptr;
+    std::array<QAction*, 7> targetButtonActions_{};
+    QLabel* toolStatus_ = nullptr;
     EditMenu* editMenu_ = nullptr;
     QButtonGroup* modeGroup_ = nullptr;
     std::array<QAction*, 7> targetActions_{};
@@ -135,6 +162,7 @@ private:
     ConflictsDock* conflictsDock_ = nullptr;
     RecentFiles* recent_ = nullptr;
     QSettings* settings_ = nullptr;
+    Restarter restarter_;
     bool shownOnce_ = false;
     // Key preview: the last key event seen and where, so that its travel up
     // the parent chain is handled once.

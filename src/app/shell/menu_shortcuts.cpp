@@ -23,6 +23,10 @@ const std::vector<MenuShortcut>& MenuShortcuts() {
         {"Edit(&E)", "Delete", "Del", Qt::WidgetWithChildrenShortcut},
         {"Edit(&E)", "Paste", "Ctrl+V", Qt::WidgetWithChildrenShortcut},
         {"Edit(&E)", "Select All", "Ctrl+A", Qt::WidgetWithChildrenShortcut},
+        // Keys nothing else answers: Ctrl+Z (with any other modifier too)
+        // stays the one-step undo.
+        {"Edit(&E)", "Step Back", "Alt+Left", Qt::WidgetWithChildrenShortcut},
+        {"Edit(&E)", "Step Forward", "Alt+Right", Qt::WidgetWithChildrenShortcut},
         {"Help(&H)", kKeysHelpItem, "F1", Qt::ApplicationShortcut},
     };
     return table;

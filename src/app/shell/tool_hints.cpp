@@ -114,6 +114,10 @@ const std::pair<const char*, const char*> kButtonHints[] = {
                        "Select mode: drag a rectangle to select cells (Shift adds, Ctrl removes), "
                        "double-click selects the same picture, Esc clears; Edit menu: Ctrl+C, Ctrl+X, "
                        "Delete, Ctrl+V")},
+    {QT_TRANSLATE_NOOP("mapedit::ToolHints", "Pick"),
+     QT_TRANSLATE_NOOP("mapedit::ToolHints",
+                       "Pick: the next click on the map takes that cell's big tile, small tile or object "
+                       "into the palettes and the draw target, so the click after paints the same")},
 };
 
 QString ModeText(EditMode mode) {

@@ -1,6 +1,7 @@
 #include "app/widgets/text_room.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QStyle>
 #include <QToolButton>
 #include <QWidget>
@@ -37,6 +38,14 @@ int CheckBoxWidth(const QCheckBox* box) {
     return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
            style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +
            box->fontMetrics().horizontalAdvance(box->text());
+}
+
+int TitleRoom(const QWidget* window) {
+    // The frame's buttons and margins take about this much beside the title.
+    constexpr int kFrameButtons = 4 * 24 + 24;
+    QFont bold = window->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kFrameButtons;
 }
 
 } // namespace mapedit

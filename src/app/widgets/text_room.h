@@ -25,4 +25,8 @@ int ToolButtonWidth(const QToolButton* button, int width);
 // The width a check box needs to show its box and its whole text.
 int CheckBoxWidth(const QCheckBox* box);
 
+// The width a window needs for the window manager to show its whole title
+// in bold beside the frame's buttons (icon, minimise, maximise, close).
+int TitleRoom(const QWidget* window);
+
 } // namespace mapedit

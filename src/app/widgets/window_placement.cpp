@@ -1,9 +1,13 @@
 #include "app/widgets/window_placement.h"
 
+#include "app/widgets/user_settings.h"
+
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QSettings>
 #include <QWidget>
 #include <algorithm>
@@ -14,10 +18,6 @@ namespace {
 // Keeps the window off the client area's edges and scroll bars.
 constexpr int kClientMargin = 4;
 
-QSettings EditorSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, "mapedit", "mapedit");
-}
-
 } // namespace
 
 void PlaceAtScreenRight(QWidget* window, int fromRight, int top) {
@@ -25,6 +25,53 @@ void PlaceAtScreenRight(QWidget* window, int fromRight, int top) {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     window->move(area.right() - fromRight - window->width(), area.top() + top);
+}
+
+namespace {
+
+// The screen offsets were chosen for a top of 90 pixels: that top becomes
+// the map view's top.
+constexpr int kScreenTop = 90;
+
+class FirstShowPlacer : public QObject {
+public:
+    FirstShowPlacer(QWidget* window, int fromRight, int top)
+        : QObject(window), window_(window), fromRight_(fromRight), top_(top), start_(window->pos()) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            const QRect client = MainClientArea(window_->parentWidget());
+            if (window_->pos() == start_ && client.isValid()) {
+                const int width = std::max(window_->frameGeometry().width(), window_->width());
+                const int x = std::max(client.left(), client.right() - fromRight_ - width);
+                // Before its first showing the window system has not framed the
+                // window yet and puts the frame's title bar above the point
+                // asked for: that room is left for it.
+                const int frameTop = window_->geometry().top() - window_->frameGeometry().top();
+                const int title = frameTop > 0 ? 0 : window_->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+                const int y = client.top() + kClientMargin + title + std::max(0, top_ - kScreenTop);
+                window_->move(x, y);
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    int fromRight_, top_;
+    QPoint start_;
+};
+
+} // namespace
+
+void PlaceAtMapRight(QWidget* window, int fromRight, int top) {
+    PlaceAtScreenRight(window, fromRight, top);
+    new FirstShowPlacer(window, fromRight, top);
 }
 
 QRect MainClientArea(const QWidget* mainWindow) {
@@ -46,12 +93,12 @@ void PlaceAtClientRight(QWidget* window, const QRect& client) {
 // Qt's saved geometry holds the frame's place as well, so the window comes
 // back exactly where it stood, whatever frame the window system adds.
 bool RestorePlace(QWidget* window, const QString& key) {
-    const QByteArray stored = EditorSettings().value(key).toByteArray();
+    const QByteArray stored = UserSettings().value(key).toByteArray();
     return !stored.isEmpty() && window->restoreGeometry(stored);
 }
 
 void RememberPlace(const QWidget* window, const QString& key) {
-    EditorSettings().setValue(key, window->saveGeometry());
+    UserSettings().setValue(key, window->saveGeometry());
 }
 
 } // namespace mapedit

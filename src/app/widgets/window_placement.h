@@ -14,6 +14,11 @@ namespace mapedit {
 // Puts the window's right edge `fromRight` pixels left of the screen's right
 // edge, its top `top` pixels below the screen's top.
 void PlaceAtScreenRight(QWidget* window, int fromRight, int top);
+// The same, and at the first showing, unless the window was put elsewhere
+// meanwhile (a remembered place), the same offsets from the top right corner
+// of the main window's map view, so it covers neither the docks beside the
+// map nor the tool bar. The window's parent is the main window.
+void PlaceAtMapRight(QWidget* window, int fromRight, int top);
 
 // The client area of the main window `mainWindow` (its central widget without
 // scroll bars) in screen coordinates; invalid while it is not shown.

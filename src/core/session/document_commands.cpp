@@ -45,11 +45,11 @@ bool EditorSession::refuseDuringSegments() {
     return true;
 }
 
-// The size dialog starts at 20 x 20 whatever the map's size; text that is not
-// a number gives 1. Sizes beyond the 999 x 999 its label states are refused,
-// because the grid cannot show or save more.
+// The size dialog starts at the size it is given, so Enter keeps it; text
+// that is not a number gives 1. Sizes beyond the 999 x 999 its label states
+// are refused, because the grid cannot show or save more.
 bool EditorSession::executeSizeDialog(int& width, int& height) {
-    std::string w = "20", h = "20";
+    std::string w = std::to_string(width), h = std::to_string(height);
     if (!host_.askMapSize(w, h)) return false;
     width = ParseIntDef(w, 1);
     height = ParseIntDef(h, 1);
@@ -57,6 +57,8 @@ bool EditorSession::executeSizeDialog(int& width, int& height) {
         host_.showError(kSizeLimitText);
         return false;
     }
+    lastChosenWidth_ = width;
+    lastChosenHeight_ = height;
     return true;
 }
 
@@ -72,7 +74,8 @@ bool EditorSession::askSave() {
 bool EditorSession::newMap() {
     if (!askSave()) return false;
     if (refuseDuringSegments()) return false;
-    int w = 0, h = 0;
+    // A new map starts from the size last chosen, not from the open map's.
+    int w = lastChosenWidth_, h = lastChosenHeight_;
     if (!executeSizeDialog(w, h)) return false;
     doc_.width = w;
     doc_.height = h;
@@ -143,13 +146,16 @@ bool EditorSession::save() {
     return saveAs();
 }
 
+// Starts from the map's own size. No undo snapshot and no change of the
+// modified flag, but a History row, whose jump brings the size back.
 bool EditorSession::resize() {
-    int w = 0, h = 0;
+    int w = doc_.width, h = doc_.height;
     if (!executeSizeDialog(w, h)) return false;
     doc_.width = w < 0 ? 1 : w;
     doc_.height = h < 0 ? 1 : h;
     regions_.mapResized();
     sizeMapView();
+    noteEdit("Resize");
     host_.repaintMap();
     return true;
 }

@@ -61,7 +61,7 @@ const MapCell* EditHistory::mirrorColumnOrEmpty(int x) const {
     return x < mirrorCols_ ? columnOf(mirror_.data(), x) : emptyColumn();
 }
 
-void EditHistory::reset(const MapCell* cells, EditNote start, int used) {
+void EditHistory::reset(const MapCell* cells, EditNote start, int used, MapSize size) {
     used = std::clamp(used, 0, kGridSize);
     // The copy shrinks to the new map, so a small map after a big one does
     // not keep the big one's memory.
@@ -72,14 +72,20 @@ void EditHistory::reset(const MapCell* cells, EditNote start, int used) {
     bytesUsed_ = 0;
     baseSerial_ = kStartSerial;
     baseNote_ = std::move(start);
+    size_ = size;
     ++generation_;
     notify();
 }
 
 bool EditHistory::record(const MapCell* cells, EditNote note, int from, int to, bool always) {
-    from = std::clamp(from, 0, kGridSize);
-    to = std::clamp(to, from, kGridSize);
+    return record(cells, std::move(note), Change{from, to, always, false, std::nullopt});
+}
+
+bool EditHistory::record(const MapCell* cells, EditNote note, const Change& change) {
+    const int from = std::clamp(change.from, 0, kGridSize);
+    const int to = std::clamp(change.to, from, kGridSize);
     Entry entry;
+    entry.sizeBefore = size_;
     // Room for every cell of the columns the edit may have touched, taken
     // once: a large entry (a paste over the whole map) is then written in
     // place instead of being moved each time it grows; pages it never uses
@@ -97,8 +103,16 @@ bool EditHistory::record(const MapCell* cells, EditNote note, int from, int to, 
             std::copy_n(now + run.row, run.length, mirrored + run.row);
         }
     }
-    if (entry.runs.empty() && !always) return false;
+    const bool resized = change.size && *change.size != size_;
+    if (change.size) size_ = *change.size;
+    if (entry.runs.empty() && !resized && !change.always) return false;
 
+    if (change.mergeIntoNewest && !entries_.empty()) {
+        mergeIntoNewest(entry);
+        dropOverBudget();
+        notify();
+        return true;
+    }
     entry.runs.shrink_to_fit();
     // A small edit gives back the room it did not use; a nearly full entry
     // keeps its few spare cells rather than being copied once more.
@@ -110,6 +124,59 @@ bool EditHistory::record(const MapCell* cells, EditNote note, int from, int to, 
     dropOverBudget();
     notify();
     return true;
+}
+
+// The columns the step changed are built again as they were before the
+// newest entry (the step's cells written back, then the entry's) and
+// compared with the grid now; the entry's other columns stay as they are.
+void EditHistory::mergeIntoNewest(const Entry& step) {
+    Entry& into = entries_.back();
+    const size_t intoBytes = into.bytes();
+    Entry merged;
+    merged.serial = into.serial;
+    merged.note = std::move(into.note);
+    merged.sizeBefore = into.sizeBefore;
+    std::vector<MapCell> was(kGridSize);
+    size_t i = 0, j = 0;
+    const MapCell* intoBefore = into.before.data();
+    const MapCell* stepBefore = step.before.data();
+    // Writes the runs of column x starting at runs[k] into `was`.
+    auto writeBack = [&was](const std::vector<Run>& runs, size_t& k, const MapCell*& before, int x) {
+        for (; k < runs.size() && runs[k].col == x; ++k) {
+            std::copy_n(before, runs[k].length, was.data() + runs[k].row);
+            before += runs[k].length;
+        }
+    };
+    while (i < into.runs.size() || j < step.runs.size()) {
+        const int xi = i < into.runs.size() ? into.runs[i].col : kGridSize;
+        const int xj = j < step.runs.size() ? step.runs[j].col : kGridSize;
+        if (xi < xj) {
+            for (; i < into.runs.size() && into.runs[i].col == xi; ++i) {
+                merged.runs.push_back(into.runs[i]);
+                merged.before.insert(merged.before.end(), intoBefore, intoBefore + into.runs[i].length);
+                intoBefore += into.runs[i].length;
+            }
+            continue;
+        }
+        const int x = xj;
+        const MapCell* now = mirrorColumnOrEmpty(x);
+        std::copy_n(now, kGridSize, was.data());
+        writeBack(step.runs, j, stepBefore, x);
+        if (xi == x) writeBack(into.runs, i, intoBefore, x);
+        collectRuns(x, now, was.data(), merged);
+    }
+    merged.runs.shrink_to_fit();
+    merged.before.shrink_to_fit();
+    bytesUsed_ -= intoBytes;
+    into = std::move(merged);
+    bytesUsed_ += into.bytes();
+}
+
+std::optional<MapSize> EditHistory::sizeAfter(uint64_t serial) const {
+    size_t newer = 0;
+    if (!countNewer(serial, newer)) return std::nullopt;
+    if (newer == 0) return size_;
+    return entries_[entries_.size() - newer].sizeBefore;
 }
 
 // The oldest entries go first: each keeps only what it changed, relative to

@@ -15,6 +15,10 @@
 // snapshot, like Erase, or that replace it, like Ctrl+Z) with one memcmp per
 // column the map uses, and never reads or changes the undo copy. The copy
 // holds only the columns the maps so far have used.
+//
+// Each row also knows the map's size in its state, so a jump brings back a
+// Resize as well as the cells. A stroke of the mouse (press, drag, release)
+// is one entry: each step after the first is merged into it.
 
 #include "core/map/map_grid.h"
 
@@ -22,6 +26,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,13 @@ struct EditNote {
     int col = 0;
     int row = 0;
     std::chrono::system_clock::time_point time;
+};
+
+// The map's width and height in a row's state.
+struct MapSize {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const MapSize&) const = default;
 };
 
 class EditHistory {
@@ -54,11 +66,21 @@ public:
         EditNote note;
         std::vector<Run> runs;      // by column, then row
         std::vector<MapCell> before; // the runs' cells before the edit, in order
+        MapSize sizeBefore;          // the map's size before the edit
         size_t cells() const { return before.size(); }
         // What the entry holds in memory, counted against the budget.
         size_t bytes() const;
         // The columns the entry changed, ascending.
         std::vector<uint16_t> columns() const;
+    };
+
+    // How one call of record() compares and files a change.
+    struct Change {
+        int from = 0;           // only columns [from, to) are compared
+        int to = kGridSize;
+        bool always = false;    // an entry even when nothing differs
+        bool mergeIntoNewest = false; // a further step of the newest entry
+        std::optional<MapSize> size;  // the map's size now; none: unchanged
     };
 
     EditHistory();
@@ -67,13 +89,24 @@ public:
     // described by `start` in the base row. `used`: the columns of `cells`
     // that may be non-empty (the rest are empty), so small maps cost little
     // to compare and copy.
-    void reset(const MapCell* cells, EditNote start = {}, int used = kGridSize);
+    void reset(const MapCell* cells, EditNote start = {}, int used = kGridSize, MapSize size = {});
     // Compare `cells` with the state after the newest entry; when a cell
     // differs, add an entry and return true. Oldest entries are dropped while
     // the history holds more than its budget. Only columns [from, to) are
     // compared: the caller knows the others are as they were.
     // With `always`, an entry is added even when no cell differs.
     bool record(const MapCell* cells, EditNote note, int from = 0, int to = kGridSize, bool always = false);
+    // The same with a size and the choice to merge: with `mergeIntoNewest`
+    // (and an entry to merge into) the change joins the newest entry, which
+    // keeps its number and note and then holds each cell as it was before
+    // its first step; true when anything differed. A size that differs from
+    // the newest row's makes an entry even when no cell does.
+    bool record(const MapCell* cells, EditNote note, const Change& change);
+    // The map's size in the state right after row `serial`; none when no
+    // such row is kept.
+    std::optional<MapSize> sizeAfter(uint64_t serial) const;
+    // The size after the newest entry.
+    MapSize size() const { return size_; }
     // Write into `cells`, which must hold the state after the newest entry,
     // the state right after row `serial` (an entry or the base row). False
     // (nothing written) when no such row is kept.
@@ -119,6 +152,9 @@ private:
     // The mirror's column x, growing the mirror to hold it.
     MapCell* mirrorColumn(int x);
     const MapCell* mirrorColumnOrEmpty(int x) const;
+    // Joins `step` (just compared against the grid, the mirror already
+    // updated) into the newest entry.
+    void mergeIntoNewest(const Entry& step);
     void notify() const {
         if (changed) changed();
     }
@@ -132,6 +168,7 @@ private:
     uint64_t generation_ = 0;
     size_t budget_ = kDefaultBudget;
     size_t bytesUsed_ = 0;
+    MapSize size_;                // the size after the newest entry
 };
 
 } // namespace mapedit

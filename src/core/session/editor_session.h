@@ -13,6 +13,7 @@
 #include "core/objects/object_set_palette.h"
 #include "core/session/conflict_resolution.h"
 #include "core/session/edit_history.h"
+#include "core/session/history_steps.h"
 #include "core/session/region_editing.h"
 #include "core/session/region_tool.h"
 #include "core/session/segment_project.h"
@@ -124,10 +125,19 @@ public:
     // --- Tool state and mouse dispatch -------------------------------------
     void setEditMode(EditMode mode);                  // SpeedButton1..6
     void drawTargetItemClicked(DrawTarget target);    // the Tools menu radio items
+    // The draw target chosen elsewhere (the tool bar's target button, a
+    // pick): as a palette click sets it, the Tools menu's marks as they are.
+    void setDrawTarget(DrawTarget target);
     std::optional<DrawTarget> checkedDrawTargetItem() const { return checkedTarget_; }
     std::pair<int, int> mouseToCell(int x, int y) const;
     void mapPaintMouseDown(MouseButton button, const ShiftState& shift, int x, int y);
     void mapPaintMouseMove(const ShiftState& shift, int x, int y);
+    // The release ends the stroke: what the press and the drag after it
+    // changed is one row of the History. No tool acts on it.
+    void mapPaintMouseUp() { endStroke(); }
+    // A press at a known cell that starts a stroke, as mapPaintMouseDown does
+    // (in Pick mode it picks instead, and the mode ends).
+    void pressAtCell(MouseButton button, const ShiftState& shift, int col, int row);
     // The same with the cell already known (scripts name cells, not pixels).
     void mouseDownAtCell(MouseButton button, const ShiftState& shift, int col, int row);
     void mouseMoveAtCell(const ShiftState& shift, int col, int row);
@@ -178,6 +188,28 @@ public:
     // MapModified, and a new entry. False, and nothing done, when there is no
     // such row or the map is in that state already.
     bool jumpToHistory(uint64_t serial);
+    // The same, its row named `rowName` (a step of the walk below).
+    bool jumpToHistory(uint64_t serial, const std::string& rowName);
+    // "Step Back" and "Step Forward": the History one row at a time.
+    HistorySteps& historySteps() { return historySteps_; }
+    const HistorySteps& historySteps() const { return historySteps_; }
+
+    // --- Pick and Paint Selection -------------------------------------------
+    // Takes what cell (col, row) holds into the palettes and the draw target,
+    // so the next click paints the same: the layer of the draw target when
+    // the cell has it, else its object, small tile or big tile (the first it
+    // has). False, and nothing changed, when the cell holds none of them.
+    bool pickAt(int col, int row);
+    // The window's Pick mode: the next press on the map picks instead of
+    // painting, then the mode ends.
+    void setPickMode(bool on);
+    bool pickMode() const { return pickMode_; }
+    // The current mode and pick applied to every selected cell (or big-tile
+    // block) as one edit: one undo snapshot, one History row, through the
+    // same tools a click runs. False, and nothing changed, when the
+    // selection is empty or the mode and target paint nothing by a click
+    // without a dialog.
+    bool paintSelection();
     // The grid now holds another map (open, New, segment window, a restored
     // copy): the history starts again from it, its first row named `start`.
     void restartHistory(std::string start = "Start");
@@ -245,6 +277,7 @@ private:
     friend class RegionTool;    // shows the cell under the mouse like a move does
     friend class ShownFiles;    // a reload is an edit with its snapshot and row
 
+    // Shows the size dialog starting at `width` x `height`.
     bool executeSizeDialog(int& width, int& height);
     bool openWith(bool convertOld, std::optional<std::string> given);
     bool loadChosenFile(const std::string& chosen, bool convertOld);
@@ -271,6 +304,12 @@ private:
     // cell. `always`: a row even when no cell changed (a Take of the side the
     // cells already hold is still a step of its own).
     void noteEdit(std::string tool, int col = -1, int row = -1, bool always = false);
+    // The same for a step of the mouse: merged into the row of the press
+    // while the stroke lasts.
+    void noteStrokeStep(std::string tool, int col, int row);
+    bool recordEdit(std::string tool, int col, int row, bool always, bool merge);
+    void beginStroke();
+    void endStroke();
     // Tells the host which cells the History's newest entry changed.
     void reportChangedCells();
     std::string resolvePath(const std::string& path) const;
@@ -285,6 +324,17 @@ private:
     PaletteState palettes_;
     ObjectSetPalette objectSets_;
     std::optional<DrawTarget> checkedTarget_;
+    // The press in progress and the History row its steps go into (0: none
+    // yet).
+    struct Stroke {
+        bool open = false;
+        uint64_t row = 0;
+        uint64_t generation = 0;
+    };
+    Stroke stroke_;
+    // What the size dialog shows for New: the size last chosen in it.
+    int lastChosenWidth_ = 20;
+    int lastChosenHeight_ = 20;
     bool objectViewNormalSize_ = false;
     std::string startDir_;
     std::string workDir_;
@@ -295,6 +345,8 @@ private:
     SegmentProject segments_{*this}; // after saveSegmentsHook, which it sets
     RegionEditing regions_{*this};
     ConflictResolution conflicts_{*this};
+    HistorySteps historySteps_{*this};
+    bool pickMode_ = false;
     RegionTool regionTool_{*this};
     ShownFiles shownFiles_{*this};
 };

@@ -18,20 +18,43 @@ void EditorSession::restartHistory(std::string start) {
     if (history_)
         history_->reset(std::as_const(doc_.grid).cells(),
                         EditNote{std::move(start), -1, -1, std::chrono::system_clock::now()},
-                        doc_.grid.usedColumns());
+                        doc_.grid.usedColumns(), MapSize{doc_.width, doc_.height});
+    endStroke();
     conflicts_.historyRestarted();
     shownFiles_.mapLoaded();
 }
 
 void EditorSession::noteEdit(std::string tool, int col, int row, bool always) {
+    recordEdit(std::move(tool), col, row, always, false);
+}
+
+// A step of the mouse: while a press lasts, every step after the first goes
+// into the row the first one made, so a drag is one row of the History.
+void EditorSession::noteStrokeStep(std::string tool, int col, int row) {
     if (!history_) return;
+    const bool merge = stroke_.open && stroke_.row != 0 && stroke_.generation == history_->generation() &&
+                       history_->currentSerial() == stroke_.row && history_->find(stroke_.row);
+    if (recordEdit(std::move(tool), col, row, false, merge) && stroke_.open && !merge) {
+        stroke_.row = history_->currentSerial();
+        stroke_.generation = history_->generation();
+    }
+}
+
+bool EditorSession::recordEdit(std::string tool, int col, int row, bool always, bool merge) {
+    if (!history_) return false;
     // Only the columns written since the last note can differ from the
     // history's copy.
     const auto [from, to] = doc_.grid.takeTouchedColumns();
-    if (history_->record(std::as_const(doc_.grid).cells(),
-                         EditNote{std::move(tool), col, row, std::chrono::system_clock::now()}, from, to, always))
-        reportChangedCells();
+    EditHistory::Change change{from, to, always, merge, MapSize{doc_.width, doc_.height}};
+    if (!history_->record(std::as_const(doc_.grid).cells(),
+                          EditNote{std::move(tool), col, row, std::chrono::system_clock::now()}, change))
+        return false;
+    reportChangedCells();
+    return true;
 }
+
+void EditorSession::beginStroke() { stroke_ = Stroke{true, 0, 0}; }
+void EditorSession::endStroke() { stroke_ = Stroke{}; }
 
 // Every command that changes cells ends in noteEdit, so the entry it just
 // added names exactly the cells the view has to show anew, whichever tool or
@@ -56,22 +79,34 @@ void EditorSession::reportChangedCells() {
 }
 
 bool EditorSession::jumpToHistory(uint64_t serial) {
+    return jumpToHistory(serial, serial == EditHistory::kStartSerial ? std::string("Back to start")
+                                                                     : "Back to #" + std::to_string(serial));
+}
+
+bool EditorSession::jumpToHistory(uint64_t serial, const std::string& rowName) {
     if (!history_) return false;
     const EditNote* note = history_->noteOf(serial);
     // A jump that would change nothing (the row is the current one, or the
     // map is back in its state anyway) takes no snapshot and marks nothing.
-    if (!note || (!history_->differsAfter(serial, std::as_const(doc_.grid).cells()) &&
-                  !conflicts_.differsAfter(serial)))
+    if (!note) return false;
+    const MapSize size = history_->sizeAfter(serial).value_or(MapSize{doc_.width, doc_.height});
+    const bool resized = size != MapSize{doc_.width, doc_.height};
+    if (!resized && !history_->differsAfter(serial, std::as_const(doc_.grid).cells()) &&
+        !conflicts_.differsAfter(serial))
         return false;
     const int col = note->col, row = note->row;
     doc_.grid.saveUndo();
     conflicts_.snapshotTaken();
     history_->restoreAfter(serial, doc_.grid);
+    if (resized) {
+        doc_.width = size.width;
+        doc_.height = size.height;
+        regions_.mapResized();
+        sizeMapView();
+    }
     doc_.modified = true;
     const bool resolutions = conflicts_.jumped(serial);
-    noteEdit(serial == EditHistory::kStartSerial ? std::string("Back to start")
-                                                 : "Back to #" + std::to_string(serial),
-             col, row, resolutions);
+    noteEdit(rowName, col, row, resolutions);
     if (resolutions) conflicts_.rowAdded();
     host_.repaintMap();
     return true;

@@ -17,6 +17,7 @@ namespace mapedit {
 
 void EditorSession::setEditMode(EditMode mode) {
     tools_.editMode = mode;
+    pickMode_ = false;
     regionTool_.stop();
     host_.toolStateChanged();
 }
@@ -24,6 +25,12 @@ void EditorSession::setEditMode(EditMode mode) {
 void EditorSession::drawTargetItemClicked(DrawTarget target) {
     checkedTarget_ = checkedTarget_ == target ? std::nullopt : std::optional<DrawTarget>(target);
     tools_.drawTarget = target;
+    host_.toolStateChanged();
+}
+
+void EditorSession::setDrawTarget(DrawTarget target) {
+    tools_.drawTarget = target;
+    regionTool_.stop();
     host_.toolStateChanged();
 }
 
@@ -35,12 +42,22 @@ std::pair<int, int> EditorSession::mouseToCell(int x, int y) const {
 
 void EditorSession::mapPaintMouseDown(MouseButton button, const ShiftState& shift, int x, int y) {
     auto [col, row] = mouseToCell(x, y);
-    mouseDownAtCell(button, shift, col, row);
+    pressAtCell(button, shift, col, row);
 }
 
 void EditorSession::mapPaintMouseMove(const ShiftState& shift, int x, int y) {
     auto [col, row] = mouseToCell(x, y);
     mouseMoveAtCell(shift, col, row);
+}
+
+void EditorSession::pressAtCell(MouseButton button, const ShiftState& shift, int col, int row) {
+    if (pickMode_) {
+        if (!pickAt(col, row)) host_.beep();
+        setPickMode(false);
+        return;
+    }
+    beginStroke();
+    mouseDownAtCell(button, shift, col, row);
 }
 
 void EditorSession::eraseFocus() {
@@ -61,13 +78,13 @@ void EditorSession::mouseDownAtCell(MouseButton button, const ShiftState& presse
     // an edit so that the save prompt protects it.
     if (tools_.editMode == EditMode::Erase) {
         if (EraseCells(ctx, col, row, shift)) doc_.modified = true;
-        noteEdit("Erase", col, row);
+        noteStrokeStep("Erase", col, row);
         return;
     }
     if (tools_.editMode == EditMode::Attrib) {
         const int which = button == MouseButton::Left ? 0 : button == MouseButton::Right ? 1 : 2;
         if (PaintMarks(ctx, col, row, which, shift)) doc_.modified = true;
-        noteEdit("Attrib", col, row);
+        noteStrokeStep("Attrib", col, row);
         return;
     }
     if (tools_.drawTarget == DrawTarget::BigTile && tools_.editMode == EditMode::Limit) {
@@ -75,7 +92,7 @@ void EditorSession::mouseDownAtCell(MouseButton button, const ShiftState& presse
         doc_.grid.saveUndo();
         FillMarks(ctx, col, row, shift);
         doc_.modified = true;
-        noteEdit("Limit", col, row);
+        noteStrokeStep("Limit", col, row);
     }
     if (button != MouseButton::Left) return;
     dispatchLeftClick(shift, col, row);
@@ -87,7 +104,7 @@ void EditorSession::dispatchLeftClick(const ShiftState& shift, int col, int row)
         doc_.grid.saveUndo();
         tool();
         doc_.modified = true;
-        noteEdit(name, c, r);
+        noteStrokeStep(name, c, r);
     };
     const EditMode mode = tools_.editMode;
     const bool placingMode = mode == EditMode::Area || mode == EditMode::Block ||
@@ -139,7 +156,7 @@ void EditorSession::mouseMoveAtCell(const ShiftState& shift, int col, int row) {
         if (shift.right) which = 1;
         if (PaintMarks(ctx, col, row, which, shift)) {
             doc_.modified = true;
-            noteEdit("Attrib", col, row);
+            noteStrokeStep("Attrib", col, row);
         }
         return;
     }
@@ -147,7 +164,7 @@ void EditorSession::mouseMoveAtCell(const ShiftState& shift, int col, int row) {
     if (mode == EditMode::Erase) {
         if (shift.left && EraseCells(ctx, col, row, shift)) {
             doc_.modified = true;
-            noteEdit("Erase", col, row);
+            noteStrokeStep("Erase", col, row);
         }
     } else if (tools_.drawTarget == DrawTarget::BigTile) {
         if (mode == EditMode::Area) {
@@ -163,7 +180,7 @@ void EditorSession::mouseMoveAtCell(const ShiftState& shift, int col, int row) {
         doc_.grid.saveUndo();
         PaintSmallArea(ctx, col, row);
         doc_.modified = true;
-        noteEdit("Small Tile", col, row);
+        noteStrokeStep("Small Tile", col, row);
     }
     showCoords(shownCol, shownRow);
     setFocusAt(shownCol, shownRow);

@@ -24,6 +24,9 @@ void RegionTool::setMode(RegionToolMode mode) {
     mode_ = mode;
     drag_.reset();
     if (mode_ != RegionToolMode::Paste) hover_.reset();
+    // Select mode and a paste take the map's clicks: a Pick waiting for one
+    // ends.
+    if (mode_ != RegionToolMode::Off) session_.pickMode_ = false;
     session_.host().toolStateChanged();
 }
 

@@ -29,6 +29,17 @@ void Hover(AppFixture& f, int col, int row) {
     QApplication::sendEvent(view->viewport(), &move);
 }
 
+void Press(AppFixture& f, int col, int row) {
+    MapView* view = f.window().mapView();
+    const double z = f.session().view().zoomRate;
+    const QPointF pos(int((col + 0.5) * 48 * z) - view->scrollX(), int((row + 0.5) * 32 * z) - view->scrollY());
+    const QPointF global = view->viewport()->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &release);
+}
+
 struct Fixture : AppFixture {
     Fixture() {
         show();
@@ -48,6 +59,7 @@ class TestCellInspectorRegions : public QObject {
 private slots:
     void selectSameStartsFromTheInspectedCell();
     void replaceOpensTheDialogWithTheCellsValue();
+    void aClickPinsTheCellUntilEscOrThePinButton();
 };
 
 void TestCellInspectorRegions::selectSameStartsFromTheInspectedCell() {
@@ -83,6 +95,41 @@ void TestCellInspectorRegions::replaceOpensTheDialogWithTheCellsValue() {
     QCOMPARE(layer, QString("lights"));
     QCOMPARE(from, QString("1"));
     QCOMPARE(int(f.session().doc().grid.at(6, 6).light), 4);
+}
+
+// On its way to the dock's buttons the mouse crosses other cells: the one
+// clicked stays, and Select Same starts from it.
+void TestCellInspectorRegions::aClickPinsTheCellUntilEscOrThePinButton() {
+    Fixture f;
+    f.session().setEditMode(EditMode::Erase); // the click itself changes no light
+    Hover(f, 6, 6);
+    Press(f, 9, 4);
+    QVERIFY(f.inspector()->pinned());
+    QVERIFY(f.inspector()->pinButton()->isChecked());
+    Hover(f, 6, 6);
+    Hover(f, 1, 1);
+    QCOMPARE(*f.inspector()->inspectedCell(), (std::pair{9, 4}));
+    f.inspector()->selectSameButton()->click();
+    QCOMPARE(f.session().regions().selection().count(), size_t(3));
+    // Another click pins the cell clicked.
+    Press(f, 6, 6);
+    QCOMPARE(*f.inspector()->inspectedCell(), (std::pair{6, 6}));
+    // Esc frees it (after ending what the Edit menu's Esc ends first).
+    f.session().regions().selectNone();
+    QTest::keyClick(f.window().mapView(), Qt::Key_Escape);
+    QVERIFY(!f.inspector()->pinned());
+    QVERIFY(!f.inspector()->pinButton()->isChecked());
+    Hover(f, 15, 12);
+    QCOMPARE(*f.inspector()->inspectedCell(), (std::pair{15, 12}));
+    // The button pins the cell shown, and frees it again.
+    f.inspector()->pinButton()->click();
+    QVERIFY(f.inspector()->pinned());
+    Hover(f, 1, 1);
+    QCOMPARE(*f.inspector()->inspectedCell(), (std::pair{15, 12}));
+    f.inspector()->pinButton()->click();
+    QVERIFY(!f.inspector()->pinned());
+    Hover(f, 1, 1);
+    QCOMPARE(*f.inspector()->inspectedCell(), (std::pair{1, 1}));
 }
 
 QTEST_MAIN(TestCellInspectorRegions)

@@ -3,6 +3,9 @@
 
 #include "app_fixture.h"
 
+#include "app/docks/history_dock.h"
+#include "app/map_view/map_view.h"
+#include "app/palettes/object_browser_window.h"
 #include "app/palettes/palette_grid.h"
 #include "app/palettes/small_tile_palette.h"
 #include "app/palettes/tile_detail_palette.h"
@@ -51,6 +54,7 @@ private slots:
     void tileDetailPicksAPictureAndBlockMode();
     void smallTilePaletteRowsPicturesAndClicks();
     void rowCountsBeyondThePixelRangeStillScroll();
+    void palettesOpenBesideTheDocks();
 
 private:
     std::unique_ptr<AppFixture> f_;
@@ -156,6 +160,36 @@ void TestPalettes::rowCountsBeyondThePixelRangeStillScroll() {
     QTest::keyClick(&grid, Qt::Key_Down);
     QCOMPARE(grid.currentRow(), 99999999);
     QVERIFY(bar->value() > 0 && bar->value() <= bar->maximum());
+}
+
+// At their first showing the palettes stand over the map view, not over the
+// docks beside it (the History, the Cell Inspector); the Small Tile palette
+// is wide enough for its whole title.
+void TestPalettes::palettesOpenBesideTheDocks() {
+    f_->show(1400, 900);
+    MainWindow& main = f_->window();
+    main.historyDock()->show();
+    QApplication::processEvents();
+    const QRect dock(main.historyDock()->mapToGlobal(QPoint()), main.historyDock()->size());
+    const QRect map(main.mapView()->viewport()->mapToGlobal(QPoint()), main.mapView()->viewport()->size());
+    QVERIFY(dock.isValid() && map.isValid());
+    const AppWindows& w = f_->app->windows();
+    for (QWidget* palette : {static_cast<QWidget*>(w.tilePalette), static_cast<QWidget*>(w.tileDetail),
+                             static_cast<QWidget*>(w.smallTile), w.objectSetPalette,
+                             static_cast<QWidget*>(w.objectBrowser)}) {
+        palette->show();
+        QApplication::processEvents();
+        const QRect frame = palette->frameGeometry();
+        QVERIFY2(!frame.intersects(dock), qPrintable(palette->windowTitle()));
+        QVERIFY2(frame.right() <= map.right(), qPrintable(palette->windowTitle()));
+    }
+    // The "Tile" palette stands at the map view's top right corner.
+    const QRect tile = w.tilePalette->frameGeometry();
+    QVERIFY2(qAbs(map.right() - 20 - tile.right()) <= 8 && tile.top() >= map.top() && tile.top() <= map.top() + 60,
+             qPrintable(QString("tile palette at %1,%2").arg(tile.right()).arg(tile.top())));
+    QFont bold = w.smallTile->font();
+    bold.setBold(true);
+    QVERIFY(w.smallTile->width() > QFontMetrics(bold).horizontalAdvance(w.smallTile->windowTitle()) + 90);
 }
 
 QTEST_MAIN(TestPalettes)

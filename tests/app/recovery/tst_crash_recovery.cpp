@@ -10,6 +10,7 @@
 #include "app/recovery/crash_recovery.h"
 #include "app/recovery/recovery_dialog.h"
 #include "app/shell/startup_actions.h"
+#include "app/widgets/user_settings.h"
 #include "core/map/recovery_folder.h"
 
 #include <QLockFile>
@@ -263,8 +264,9 @@ void TestCrashRecovery::offerComesBeforeThePalettes() {
     QVERIFY(app.windows().tilePalette->isVisible());
 }
 
+// The file every other setting is kept in, not one of its own.
 void TestCrashRecovery::intervalComesFromTheSettings() {
-    QSettings settings;
+    QSettings settings = UserSettings();
     const std::pair<QVariant, int> cases[] = {{QVariant(), 60}, {10, 10}, {1, 60}, {"soon", 60}};
     for (const auto& [value, seconds] : cases) {
         if (value.isValid())

@@ -158,7 +158,7 @@ void TestKeysAndHints::everyToolBarButtonAndPaletteHasAHint() {
         QVERIFY2(hint.startsWith(button->text() + ": "), qPrintable(button->text() + " -> " + hint));
         QVERIFY2(!hint.contains('\n'), qPrintable(hint)); // one line
     }
-    QCOMPARE(named, 15); // the specified fourteen and "Select"
+    QCOMPARE(named, 17); // the specified fourteen, "Select", "Pick" and the draw target
     // The hints name the modifiers the tools answer.
     QVERIFY(f.window().modeButton(EditMode::Area)->toolTip().contains("Ctrl-drag paints along the path"));
     QVERIFY(f.window().modeButton(EditMode::Erase)->toolTip().contains("Alt"));

@@ -4,7 +4,13 @@
 
 #include "app/shell/library_folder.h"
 
+#include "app_fixture.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,7 +24,82 @@ private slots:
     void chosenFolder_data();
     void chosenFolder();
     void hintOnlyWithoutAnyLibrary();
+    void firstStartOffersTheFolderFirst();
+    void chosenFolderAppliesAtOnce();
 };
+
+namespace {
+
+// Clicks the button with this text of the message box that opens next.
+void ClickInNextBox(const QString& text, bool* seen) {
+    QTimer::singleShot(0, [text, seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == text) {
+                *seen = true;
+                b->click();
+            }
+    });
+}
+
+} // namespace
+
+// Nothing chosen and nothing found: the start asks for the folder before it
+// reads a library; the chosen folder is remembered.
+void TestLibraryFolder::firstStartOffersTheFolderFirst() {
+    QTemporaryDir home, libs, config;
+    QFile(libs.filePath("Tiles.orb")).open(QIODevice::WriteOnly);
+    QVERIFY(NeedsLibraryFolderOffer(QString(), home.path()));
+    QVERIFY2(!NeedsLibraryFolderOffer(libs.path(), home.path()), "chosen");
+    QVERIFY2(!NeedsLibraryFolderOffer(QString(), libs.path()), "found");
+
+    QSettings settings(config.filePath("mapedit.ini"), QSettings::IniFormat);
+    bool seen = false;
+    QString askedFrom;
+    ClickInNextBox("Choose Folder…", &seen);
+    const QString chosen = OfferLibraryFolder(nullptr, &settings, home.path(), [&](QWidget*, const QString& from) {
+        askedFrom = from;
+        return libs.path();
+    });
+    QVERIFY(seen);
+    QCOMPARE(askedFrom, home.path());
+    QCOMPARE(chosen, libs.path());
+    QCOMPARE(settings.value(kLibraryFolderKey).toString(), libs.path());
+
+    settings.remove(kLibraryFolderKey);
+    seen = false;
+    ClickInNextBox("Go On Without", &seen);
+    QCOMPARE(OfferLibraryFolder(nullptr, &settings, home.path(), [&](QWidget*, const QString&) { return libs.path(); }),
+             QString());
+    QVERIFY(seen);
+    QVERIFY(!settings.contains(kLibraryFolderKey));
+}
+
+// Library Folder… applies at once: after the save question a new editor
+// starts on the folder with the open map, and this one closes.
+void TestLibraryFolder::chosenFolderAppliesAtOnce() {
+    mapedit::testing::AppFixture f;
+    f.show();
+    QStringList started;
+    f.window().setRestarter([&](const QString&, const QStringList& arguments) {
+        started = arguments;
+        return true;
+    });
+    f.session().doc().fileName = "/maps/town.map";
+    f.session().doc().modified = true;
+    bool seen = false;
+    ClickInNextBox(QApplication::translate("QPlatformTheme", "Cancel"), &seen);
+    f.window().applyLibraryFolder("/libs");
+    QVERIFY(seen);
+    QVERIFY2(started.isEmpty(), "Cancel keeps this editor");
+    QVERIFY(f.window().isVisible());
+
+    f.session().doc().modified = false;
+    f.window().applyLibraryFolder("/libs");
+    QCOMPARE(started, (QStringList{"--libraries", "/libs", "/maps/town.map"}));
+    QVERIFY(!f.window().isVisible());
+}
 
 void TestLibraryFolder::chosenFolder_data() {
     QTest::addColumn<QString>("commandLine"); // "dir": an existing folder

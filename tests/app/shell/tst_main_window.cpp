@@ -3,6 +3,8 @@
 
 #include "app_fixture.h"
 
+#include "app/shell/edit_menu.h"
+
 #include "app/map_view/map_view.h"
 #include "app/palettes/object_browser_window.h"
 #include "app/palettes/small_tile_palette.h"
@@ -56,6 +58,8 @@ private slots:
     void layerItemsToggleTheSession();
     void closingAsksNothingWhenUnmodified();
     void batchProgressHasOneOwner();
+    void toolStatusSaysModeTargetAndPick();
+    void stepKeysWalkTheHistory();
 };
 
 void TestMainWindow::menusHaveEveryItemInOrder() {
@@ -68,7 +72,8 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
     QList<QAction*> menus = f.window().menuBar()->actions();
     QCOMPARE(MenuTexts(menus[1]->menu()),
              QStringList({"Copy", "Cut", "Delete", "Paste", "Skip Empty", "-", "Select", "Select All", "Select None",
-                          "-", "Replace…", "-", "Layers"}));
+                          "-", "Replace…", "-", "Layers", "-", "Step Back", "Step Forward", "-", "Pick",
+                          "Paint Selection"}));
     menus.removeAt(1);
     QCOMPARE(MenuTexts(menus[0]->menu()),
              QStringList({"New", "-", "Clear Edited", "Segment Map", "Resize", "-", "Open(&O)",
@@ -252,6 +257,68 @@ void TestMainWindow::batchProgressHasOneOwner() {
     dialog = host.batchProgress();
     f.reset(); // the main window goes first and takes the dialog with it
     QVERIFY(!dialog);
+}
+
+// The field after the specified panels says what a left click does; the
+// tool bar's target button shows the draw target in force, while the Tools
+// menu's marks stay as its own items set them.
+void TestMainWindow::toolStatusSaysModeTargetAndPick() {
+    AppFixture f;
+    f.show();
+    MainWindow& w = f.window();
+    QLabel* field = w.toolStatus();
+    QVERIFY(field);
+    QVERIFY(field->isVisible());
+    QVERIFY(field->mapTo(&w, QPoint()).x() > w.statusLabel(StatusPanel::FileName)->mapTo(&w, QPoint()).x());
+    QCOMPARE(field->text(), QString("Block · Big Tile · no picture")); // no library here
+    f.session().setEditMode(EditMode::Area);
+    QCOMPARE(field->text(), QString("Area · Big Tile · set 0"));
+    f.session().smallPalClick(0);
+    QCOMPARE(field->text(), QString("Area · Small Tile · set 0"));
+    QCOMPARE(w.targetButton()->text(), QString("Small Tile"));
+    QVERIFY(w.targetButtonAction(DrawTarget::SmallTile)->isChecked());
+    QCOMPARE(CheckedTargets(w), QStringList());
+    w.targetButtonAction(DrawTarget::Object)->trigger();
+    QCOMPARE(f.session().tools().drawTarget, DrawTarget::Object);
+    QCOMPARE(field->text(), QString("Area · Object · no object"));
+    QCOMPARE(CheckedTargets(w), QStringList());
+    QVERIFY(!w.targetButtonAction(DrawTarget::SmallTile)->isChecked());
+    w.drawTargetAction(DrawTarget::Light)->trigger();
+    QCOMPARE(field->text(), QString("Area · Light Effect"));
+    QVERIFY(w.targetButtonAction(DrawTarget::Light)->isChecked());
+    f.session().regions().setLayers(LayerSet::of(RegionLayer::Objects));
+    f.session().host().toolStateChanged();
+    QCOMPARE(field->text(), QString("Area · Light Effect · layers: Objects"));
+    w.selectButton()->click();
+    QVERIFY(field->text().startsWith("Select"));
+    w.pickButton()->click();
+    QVERIFY(f.session().pickMode());
+    QVERIFY(!f.session().regionTool().active());
+    QVERIFY(w.editMenu()->pickAction()->isChecked());
+}
+
+// Alt+Left and Alt+Right step through the History from the map view.
+void TestMainWindow::stepKeysWalkTheHistory() {
+    AppFixture f;
+    f.show();
+    f.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    EditorSession& s = f.session();
+    s.setEditMode(EditMode::Erase);
+    s.setEditMode(EditMode::Attrib);
+    s.mouseDownAtCell(MouseButton::Left, {}, 4, 4);
+    s.mouseDownAtCell(MouseButton::Left, {}, 8, 8);
+    const auto mark = [&](int x, int y) { return std::as_const(s).doc().grid.at(x, y).backTile != 0; };
+    QVERIFY(mark(4, 4) && mark(8, 8));
+    MapView* view = f.window().mapView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(mark(4, 4) && !mark(8, 8));
+    QTest::keyClick(view, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(!mark(4, 4));
+    QTest::keyClick(view, Qt::Key_Right, Qt::AltModifier);
+    QVERIFY(mark(4, 4) && !mark(8, 8));
+    QVERIFY(f.window().editMenu()->stepForwardAction()->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindow)

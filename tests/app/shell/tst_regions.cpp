@@ -367,6 +367,10 @@ void TestRegions::clipboardTravelsBetweenTwoEditors() {
         for (int x = 0; x < picture.width(); ++x) (picture.pixelColor(x, y).alpha() == 255 ? opaque : clear) += 1;
     QVERIFY(opaque >= 4 * int(48 * 0.4) * int(32 * 0.4)); // the test's tiles cover one cell of their 2 x 2
     QVERIFY(clear > 0);
+    // No empty margin around the cells: the picture is their own rectangle
+    // where nothing is drawn beyond them.
+    QVERIFY2(picture.width() <= int(4 * 48 * 0.4) + 2 && picture.height() <= int(4 * 32 * 0.4) + 2,
+             qPrintable(QString("%1 x %2").arg(picture.width()).arg(picture.height())));
 
     b.session().doc().grid.setObject(10, 11, 0);
     const size_t messages = b.app->host().shownMessages().size(); // the start's missing libraries

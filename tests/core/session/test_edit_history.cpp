@@ -146,3 +146,80 @@ TEST(EditHistory, ResetForgetsEntriesButNotTheNumbering) {
     h.record(g.cells.get(), note("Light Effect"));
     EXPECT_EQ(h.entries().front().serial, 2u);
 }
+
+// A stroke's steps merged into one entry: the entry holds each cell as it
+// was before the first step, keeps its number and note, and a cell a later
+// step put back as it was is no change at all.
+TEST(EditHistory, MergedStepsAreOneEntryWithTheCellsBeforeTheFirstStep) {
+    Grid g;
+    g.at(2, 1).light = 9;
+    EditHistory h;
+    h.reset(g.cells.get());
+    const std::vector<uint8_t> start = topRows(g);
+    g.at(2, 1).light = 1;
+    g.at(5, 0).door = 3;
+    ASSERT_TRUE(h.record(g.cells.get(), note("Area", 2, 1)));
+    const uint64_t serial = h.currentSerial();
+    const size_t bytesAfterFirst = h.bytesUsed();
+    const std::vector<std::array<int, 2>> steps{{2, 1}, {7, 2}, {5, 0}, {700, 3}, {2, 1}};
+    uint8_t value = 2;
+    for (const auto& [x, y] : steps) {
+        g.at(x, y).light = value++;
+        EXPECT_TRUE(h.record(g.cells.get(), note("Area", x, y), EditHistory::Change{.mergeIntoNewest = true}));
+    }
+    g.at(7, 2).light = 0; // back as it was before the stroke
+    EXPECT_TRUE(h.record(g.cells.get(), note("Area"), EditHistory::Change{.mergeIntoNewest = true}));
+    EXPECT_FALSE(h.record(g.cells.get(), note("Area"), EditHistory::Change{.mergeIntoNewest = true}))
+        << "nothing changed";
+    ASSERT_EQ(h.entries().size(), 1u);
+    const EditHistory::Entry& e = h.entries().back();
+    EXPECT_EQ(e.serial, serial);
+    EXPECT_EQ(e.note.tool, "Area");
+    EXPECT_EQ(e.note.col, 2);
+    EXPECT_EQ(e.columns(), (std::vector<uint16_t>{2, 5, 700}));
+    EXPECT_EQ(e.cells(), 3u) << "(2,1), (5,0) and (700,3); (7,2) is as it was";
+    EXPECT_GT(h.bytesUsed(), 0u);
+    EXPECT_LT(h.bytesUsed(), bytesAfterFirst + 4 * sizeof(MapCell) + 64);
+
+    const std::vector<uint8_t> end = topRows(g);
+    ASSERT_TRUE(h.restoreAfter(EditHistory::kStartSerial, g.cells.get()));
+    EXPECT_EQ(topRows(g), start);
+    EXPECT_EQ(g.at(2, 1).light, 9);
+
+    // Merging with no entry to merge into makes one.
+    EditHistory fresh;
+    fresh.reset(g.cells.get());
+    g.at(1, 1).light = 4;
+    EXPECT_TRUE(fresh.record(g.cells.get(), note("Erase"), EditHistory::Change{.mergeIntoNewest = true}));
+    EXPECT_EQ(fresh.entries().size(), 1u);
+    (void)end;
+}
+
+// Every row knows the map's size in its state; a change of size alone is an
+// entry, and merged steps keep the size before the first.
+TEST(EditHistory, RowsKnowTheMapSize) {
+    Grid g;
+    EditHistory h;
+    h.reset(g.cells.get(), note("Open"), kGridSize, MapSize{200, 100});
+    EXPECT_EQ(h.sizeAfter(EditHistory::kStartSerial), (MapSize{200, 100}));
+    EXPECT_FALSE(h.record(g.cells.get(), note("Resize"), EditHistory::Change{.size = MapSize{200, 100}}))
+        << "the same size is no change";
+    ASSERT_TRUE(h.record(g.cells.get(), note("Resize"), EditHistory::Change{.size = MapSize{50, 60}}));
+    const uint64_t resized = h.currentSerial();
+    EXPECT_TRUE(h.entries().back().runs.empty());
+    g.at(1, 1).light = 3;
+    ASSERT_TRUE(h.record(g.cells.get(), note("Area"))); // no size given: unchanged
+    g.at(1, 2).light = 3;
+    ASSERT_TRUE(h.record(g.cells.get(), note("Area"),
+                         EditHistory::Change{.mergeIntoNewest = true, .size = MapSize{70, 60}}));
+    EXPECT_EQ(h.sizeAfter(EditHistory::kStartSerial), (MapSize{200, 100}));
+    EXPECT_EQ(h.sizeAfter(resized), (MapSize{50, 60}));
+    EXPECT_EQ(h.sizeAfter(h.currentSerial()), (MapSize{70, 60}));
+    EXPECT_EQ(h.size(), (MapSize{70, 60}));
+    EXPECT_FALSE(h.sizeAfter(h.currentSerial() + 5));
+    // Dropping the oldest entries keeps the sizes of the rows left.
+    h.setBudget(h.entries().back().bytes());
+    ASSERT_EQ(h.entries().size(), 1u);
+    EXPECT_EQ(h.baseSerial(), resized);
+    EXPECT_EQ(h.sizeAfter(h.baseSerial()), (MapSize{50, 60}));
+}

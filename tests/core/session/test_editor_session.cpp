@@ -121,6 +121,33 @@ TEST_F(SessionTest, ResizeKeepsCellsAndTakesNoSnapshot) {
     EXPECT_FALSE(session->doc().modified);
 }
 
+// Enter in the size dialog keeps the map as it is: Resize starts from the
+// map's size, New from the size last chosen (20 x 20 before any).
+TEST_F(SessionTest, SizeDialogStartsFromTheMapForResizeAndTheLastChoiceForNew) {
+    using Shown = std::pair<std::string, std::string>;
+    host.mapSize.reset();
+    EXPECT_FALSE(session->resize());
+    EXPECT_EQ(host.sizeShown, (Shown{"200", "200"}));
+    EXPECT_FALSE(session->newMap());
+    EXPECT_EQ(host.sizeShown, (Shown{"20", "20"}));
+    host.mapSize = {{"64", "48"}};
+    ASSERT_TRUE(session->newMap());
+    host.mapSize = {{"70", "30"}};
+    ASSERT_TRUE(session->resize());
+    host.mapSize.reset();
+    EXPECT_FALSE(session->resize());
+    EXPECT_EQ(host.sizeShown, (Shown{"70", "30"}));
+    EXPECT_FALSE(session->newMap());
+    EXPECT_EQ(host.sizeShown, (Shown{"70", "30"}));
+    EXPECT_EQ(session->doc().width, 70);
+    // A refused size is not remembered.
+    host.mapSize = {{"1000", "5"}};
+    EXPECT_FALSE(session->newMap());
+    host.mapSize.reset();
+    EXPECT_FALSE(session->newMap());
+    EXPECT_EQ(host.sizeShown, (Shown{"70", "30"}));
+}
+
 TEST_F(SessionTest, NewKeepsFileNameAndModified) {
     writeMap("old.map", 10, 10, 3);
     host.openFile = dir.file("old.map");

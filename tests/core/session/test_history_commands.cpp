@@ -257,3 +257,114 @@ TEST_F(HistorySession, RestoredCopyIsWhereCtrlZAndTheHistoryStart) {
     ASSERT_TRUE(ed.session.jumpToHistory(EditHistory::kStartSerial));
     EXPECT_TRUE(same(ed.cells(), copied)) << "the History reaches the restored map";
 }
+
+// A Resize is a row: no undo snapshot, the modified flag as it was, and a
+// jump across it brings back the size together with the cells.
+TEST_F(HistorySession, ResizeIsARowWhoseJumpBringsTheSizeBack) {
+    ed.areaClick(150, 150);
+    const std::vector<MapCell> painted = copyOf(ed.cells());
+    const uint64_t paintedRow = ed.history.currentSerial();
+    const std::vector<MapCell> undo = copyOf(ed.session.doc().grid.undoCells());
+    ed.session.doc().modified = false;
+    ed.host.mapSize = {{"100", "80"}};
+    ASSERT_TRUE(ed.session.resize());
+    EXPECT_EQ(ed.tools(), (std::vector<std::string>{"Area", "Resize"}));
+    EXPECT_FALSE(ed.session.doc().modified);
+    EXPECT_TRUE(same(ed.session.doc().grid.undoCells(), undo)) << "Resize takes no snapshot";
+    const uint64_t resizedRow = ed.history.currentSerial();
+    ed.host.mapSize = {{"100", "80"}};
+    ASSERT_TRUE(ed.session.resize());
+    EXPECT_EQ(ed.history.entries().size(), 2u) << "the same size again is no row";
+
+    ASSERT_TRUE(ed.session.jumpToHistory(paintedRow));
+    EXPECT_EQ(ed.session.doc().width, 200);
+    EXPECT_EQ(ed.session.doc().height, 200);
+    EXPECT_EQ(ed.session.paintBoxWidth(), 3841);
+    EXPECT_TRUE(same(ed.cells(), painted));
+    EXPECT_TRUE(ed.session.doc().modified);
+    ASSERT_TRUE(ed.session.jumpToHistory(resizedRow));
+    EXPECT_EQ(ed.session.doc().width, 100);
+    EXPECT_EQ(ed.session.doc().height, 80);
+    EXPECT_FALSE(ed.session.jumpToHistory(resizedRow)) << "already in that state";
+    ASSERT_TRUE(ed.session.jumpToHistory(EditHistory::kStartSerial));
+    EXPECT_EQ(ed.session.doc().width, 200);
+    EXPECT_EQ(ed.session.doc().grid.at(150, 150).backTile, 0);
+}
+
+// One press to its release is one row, whatever the drag painted on the way;
+// Ctrl+Z still takes back only the last step of the drag.
+TEST_F(HistorySession, AStrokeIsOneRow) {
+    struct Case {
+        const char* name;
+        EditMode mode;
+        DrawTarget target;
+        ShiftState held;
+        const char* tool;
+    } cases[] = {
+        {"area ctrl-drag", EditMode::Area, DrawTarget::BigTile, ShiftState{.ctrl = true, .left = true}, "Area"},
+        {"block alt-drag", EditMode::Block, DrawTarget::BigTile, ShiftState{.alt = true, .left = true}, "Block"},
+        {"small tile drag", EditMode::Area, DrawTarget::SmallTile, ShiftState{.ctrl = true, .left = true},
+         "Small Tile"},
+        {"erase drag", EditMode::Erase, DrawTarget::BigTile, ShiftState{.left = true}, "Erase"},
+        {"attrib drag", EditMode::Attrib, DrawTarget::BigTile, ShiftState{.left = true}, "Attrib"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed.host.mapSize = {{"60", "60"}};
+        ed.host.saveAnswers = {SaveAnswer::No};
+        ASSERT_TRUE(ed.session.newMap());
+        for (int x = 0; x < 40; x += 4) ed.areaClick(x, 8); // something to clear
+        for (int x = 0; x < 30; ++x) ed.session.doc().grid.setObject(x, 8 + x % 3, 2); // and to erase
+        ed.session.restartHistory();
+        const size_t rows = ed.history.entries().size();
+        const std::vector<MapCell> beforeStroke = copyOf(ed.cells());
+        ed.session.drawTargetItemClicked(c.target);
+        ed.session.setEditMode(c.mode);
+        const ShiftState pressed{.ctrl = c.held.ctrl, .alt = c.held.alt};
+        ed.session.pressAtCell(MouseButton::Left, pressed, 0, 8);
+        std::vector<MapCell> beforeLast;
+        for (int x = 1; x < 30; ++x) {
+            beforeLast = copyOf(ed.cells());
+            ed.session.mouseMoveAtCell(c.held, x, 8 + x % 3);
+        }
+        ed.session.mapPaintMouseUp();
+        ASSERT_EQ(ed.history.entries().size(), rows + 1);
+        EXPECT_EQ(ed.history.entries().back().note.tool, c.tool);
+        EXPECT_EQ(ed.history.entries().back().note.col, 0) << "the row names the press";
+        const std::vector<MapCell> afterStroke = copyOf(ed.cells());
+        const uint64_t strokeRow = ed.history.currentSerial();
+        // Ctrl+Z: the undo copy as the specified dispatch leaves it.
+        ed.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true});
+        if (c.mode != EditMode::Erase && c.mode != EditMode::Attrib)
+            EXPECT_TRUE(same(ed.cells(), beforeLast)) << "Ctrl+Z takes back the last step only";
+        ASSERT_TRUE(ed.session.jumpToHistory(strokeRow));
+        EXPECT_TRUE(same(ed.cells(), afterStroke));
+        ASSERT_TRUE(ed.session.jumpToHistory(ed.history.baseSerial()));
+        EXPECT_TRUE(same(ed.cells(), beforeStroke)) << "the row before the stroke is the state before it";
+        // The next press is a row of its own.
+        const size_t now = ed.history.entries().size();
+        ed.session.pressAtCell(MouseButton::Left, pressed, 40, 20);
+        ed.session.mouseMoveAtCell(c.held, 44, 24);
+        ed.session.mapPaintMouseUp();
+        ed.session.pressAtCell(MouseButton::Left, pressed, 50, 40);
+        ed.session.mapPaintMouseUp();
+        // Nothing to erase or clear there; every other tool paints.
+        const bool clearing = c.mode == EditMode::Erase || c.held.alt;
+        EXPECT_EQ(ed.history.entries().size(), now + (clearing ? 0 : 2));
+    }
+}
+
+// A command during a drag (Ctrl+Z from the keyboard) ends the row the drag
+// was filling: what the drag paints afterwards is a row of its own.
+TEST_F(HistorySession, ACommandDuringAStrokeStartsANewRow) {
+    ed.session.drawTargetItemClicked(DrawTarget::BigTile);
+    ed.session.setEditMode(EditMode::Area);
+    const ShiftState held{.ctrl = true, .left = true};
+    ed.session.pressAtCell(MouseButton::Left, {.ctrl = true}, 0, 0);
+    ed.session.mouseMoveAtCell(held, 8, 0);
+    ed.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true, .left = true});
+    ed.session.mouseMoveAtCell(held, 16, 0);
+    ed.session.mouseMoveAtCell(held, 24, 0);
+    ed.session.mapPaintMouseUp();
+    EXPECT_EQ(ed.tools(), (std::vector<std::string>{"Area", "Undo", "Area"}));
+}

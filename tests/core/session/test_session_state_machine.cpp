@@ -1,7 +1,9 @@
-// Random sessions of a designer: edits, Ctrl+Z, jumps through the History,
-// saves and opens (some of them failing), recovery copies and restores. After
-// every step the session must keep the promises that protect work:
-// - the map is in the state its History's current row stood for;
+// Random sessions of a designer: edits, mouse strokes, Resize, Ctrl+Z, jumps
+// through the History, Step Back and Step Forward, saves and opens (some of
+// them failing), recovery copies and restores. After every step the session
+// must keep the promises that protect work:
+// - the map (its cells and its size) is in the state its History's current
+//   row stood for, and every step adds at most one row (a stroke is one);
 // - a jump to any row gives exactly the state recorded when that row was
 //   current, and a jump to the current state does nothing at all;
 // - Ctrl+Z gives the state before the last command that took the undo
@@ -13,6 +15,9 @@
 // - when another editor saves the open map's file, a map without changes is
 //   read again as one History row (Ctrl+Z gives what was shown), and a map
 //   with changes is left alone until the user reloads it.
+// - a step back goes to the state of the row before, a step forward right
+//   after it to the state the step back left; Resize keeps the cells, the
+//   undo copy and the modified flag.
 //
 // MAPEDIT_SESSION_SEQUENCES=N runs N sequences instead of the quick default;
 // MAPEDIT_SESSION_SECONDS=S runs for S seconds (the long mode). A failure
@@ -35,6 +40,8 @@
 #include <iostream>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <random>
 #include <sstream>
 #include <string>
@@ -92,14 +99,23 @@ struct Copy {
     uint64_t state;
 };
 
+// A state with the map's size.
+uint64_t WithSize(uint64_t cells, int width, int height) {
+    return cells ^ (std::hash<int64_t>{}((int64_t(width) << 32) | uint32_t(height)) * 31);
+}
+
 // What the test expects, kept beside the session.
 struct Model {
-    std::map<uint64_t, uint64_t> rowState; // History row -> state when it was current
+    std::map<uint64_t, uint64_t> rowState; // History row -> state (with size) when it was current
     uint64_t generation = 0;
     uint64_t lastSerial = 0; // newest row number seen
     uint64_t undo = 0;       // what Ctrl+Z gives
     std::vector<SavedFile> saved;
     std::vector<Copy> copies;
+    std::vector<uint64_t> steppedFrom; // states (with size) a Step Forward returns to, newest last
+    std::map<std::string, std::pair<int, int>> copySizes;
+    // Rows made and dropped within one step: their state was never seen.
+    std::set<uint64_t> unseen;
 };
 
 class Sequence {
@@ -123,7 +139,7 @@ public:
 
 private:
     struct Before {
-        uint64_t state, undo;
+        uint64_t state, full, undo;
         bool modified;
         uint64_t generation, current;
         size_t rows;
@@ -133,11 +149,12 @@ private:
     const MapGrid& grid() const { return std::as_const(s_).doc().grid; }
     const MapCell* cells() const { return grid().cells(); }
     uint64_t state() const { return StateOf(cells()); }
+    uint64_t fullState() const { return WithSize(state(), s_.doc().width, s_.doc().height); }
     uint64_t undoState() const { return StateOf(grid().undoCells()); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool chance(int percent) { return pick(100) < percent; }
     Before before() const {
-        return {state(), model_.undo, s_.doc().modified, h_.generation(), h_.currentSerial(),
+        return {state(), fullState(), model_.undo, s_.doc().modified, h_.generation(), h_.currentSerial(),
                 h_.entries().size()};
     }
 
@@ -155,15 +172,17 @@ private:
 
     // After every step: new rows are recorded, and the promises checked.
     void observe() {
-        const uint64_t now = state();
+        const uint64_t now = fullState();
         if (h_.generation() != model_.generation) {
             model_.generation = h_.generation();
             model_.rowState.clear();
+            model_.unseen.clear();
             model_.lastSerial = h_.baseSerial();
             model_.rowState[h_.baseSerial()] = now;
         }
         int added = 0;
         auto note = [&](uint64_t serial) {
+            if (model_.unseen.count(serial)) return;
             if (serial <= model_.lastSerial && model_.rowState.count(serial)) return;
             ++added;
             model_.rowState[serial] = now;
@@ -171,14 +190,21 @@ private:
         };
         note(h_.baseSerial());
         for (const auto& entry : h_.entries()) note(entry.serial);
-        ASSERT_LE(added, 1) << "one step, one row";
+        // A stroke is one row, unless the budget dropped its row while the
+        // drag went on: the rest of the drag then makes a row of its own.
+        ASSERT_LE(added, strokeRowDropped_ ? 2 : 1) << "one step, one row";
+        if (strokeRowDropped_ && h_.baseSerial() != h_.currentSerial()) {
+            model_.rowState.erase(h_.baseSerial());
+            model_.unseen.insert(h_.baseSerial());
+        }
+        strokeRowDropped_ = false;
         ASSERT_TRUE(model_.rowState.count(h_.currentSerial()));
         ASSERT_EQ(now, model_.rowState[h_.currentSerial()]) << "the map is not what its History says";
         ASSERT_EQ(undoState(), model_.undo) << "the undo copy is not the last snapshot";
     }
 
     void expectUnchanged(const Before& b, const char* what) {
-        EXPECT_EQ(state(), b.state) << what << " changed the map";
+        EXPECT_EQ(fullState(), b.full) << what << " changed the map or its size";
         EXPECT_EQ(s_.doc().modified, b.modified) << what << " changed the modified flag";
         EXPECT_EQ(h_.generation(), b.generation) << what << " restarted the History";
         EXPECT_EQ(h_.currentSerial(), b.current) << what << " moved the History";
@@ -186,20 +212,122 @@ private:
     }
 
     void step() {
-        const int kind = pick(100);
-        if (kind < 28) paint();
-        else if (kind < 36) erase();
-        else if (kind < 46) ctrlZ();
-        else if (kind < 62) jump();
-        else if (kind < 70) saveAs();
-        else if (kind < 79) open();
-        else if (kind < 83) newMap();
-        else if (kind < 86) clearEdited();
-        else if (kind < 90) takeCopy();
-        else if (kind < 94) restore();
-        else if (kind < 99) otherEditorSaves();
-        else budget();
+        const int kind = pick(120);
+        if (kind >= 100) {
+            kind < 112 ? stepBack() : stepForward();
+        } else {
+            const uint64_t generation = h_.generation(), current = h_.currentSerial();
+            if (kind < 20) paint();
+            else if (kind < 26) stroke();
+            else if (kind < 32) erase();
+            else if (kind < 40) ctrlZ();
+            else if (kind < 53) jump();
+            else if (kind < 60) saveAs();
+            else if (kind < 67) open();
+            else if (kind < 71) newMap();
+            else if (kind < 74) clearEdited();
+            else if (kind < 80) resize();
+            else if (kind < 86) takeCopy();
+            else if (kind < 91) restore();
+            else if (kind < 97) otherEditorSaves();
+            else budget();
+            // Any other change of the map ends the walk of the steps.
+            if (h_.generation() != generation || h_.currentSerial() != current) model_.steppedFrom.clear();
+        }
         if (!::testing::Test::HasFailure()) observe();
+    }
+
+    // A press, a drag with the left button held, the release: one row.
+    void stroke() {
+        auto [col, row] = cell();
+        const bool erasing = chance(30);
+        s_.tools().curTileSet = pick(4);
+        s_.drawTargetItemClicked(DrawTarget::BigTile);
+        s_.setEditMode(erasing ? EditMode::Erase : EditMode::Area);
+        const int moves = 1 + pick(6);
+        log_ << (erasing ? "erase stroke " : "area ctrl-stroke ") << col << ' ' << row;
+        const ShiftState held{.ctrl = !erasing, .left = true};
+        uint64_t was = state();
+        s_.pressAtCell(MouseButton::Left, ShiftState{.ctrl = !erasing}, col, row);
+        if (!erasing) model_.undo = was;
+        for (int i = 0; i < moves; ++i) {
+            col = std::clamp(col + pick(9) - 4, 0, s_.doc().width - 1);
+            row = std::clamp(row + pick(9) - 4, 0, s_.doc().height - 1);
+            log_ << " -> " << col << ' ' << row;
+            was = state();
+            s_.mouseMoveAtCell(held, col, row);
+            if (!erasing) model_.undo = was; // each step of a Ctrl-drag is a click
+        }
+        log_ << " release\n";
+        s_.mapPaintMouseUp();
+        strokeRowDropped_ = h_.generation() == model_.generation && h_.baseSerial() > model_.lastSerial;
+    }
+
+    void resize() {
+        const bool sized = chance(85);
+        const int w = 8 + pick(kMaxMapSide - 7), hgt = 8 + pick(kMaxMapSide - 7);
+        if (sized)
+            host_.mapSize = {{std::to_string(w), std::to_string(hgt)}};
+        else
+            host_.mapSize.reset();
+        log_ << "resize " << (sized ? std::to_string(w) + " " + std::to_string(hgt) : "(cancelled)") << '\n';
+        const Before b = before();
+        const bool done = s_.resize();
+        if (!sized) {
+            EXPECT_FALSE(done);
+            expectUnchanged(b, "a cancelled Resize");
+            return;
+        }
+        ASSERT_TRUE(done);
+        EXPECT_EQ(state(), b.state) << "Resize changed cells";
+        EXPECT_EQ(s_.doc().width, w);
+        EXPECT_EQ(s_.doc().height, hgt);
+        EXPECT_EQ(s_.doc().modified, b.modified) << "Resize changed the modified flag";
+    }
+
+    // The row a step went to, from the row's note ("Step Back to #N").
+    std::optional<uint64_t> steppedTo() const {
+        const EditNote* note = h_.noteOf(h_.currentSerial());
+        if (!note) return std::nullopt;
+        const std::string& t = note->tool;
+        const size_t hash = t.rfind('#');
+        if (t.ends_with(" to start")) return EditHistory::kStartSerial;
+        if (hash == std::string::npos) return std::nullopt;
+        return std::stoull(t.substr(hash + 1));
+    }
+
+    void stepBack() {
+        log_ << "step back\n";
+        const Before b = before();
+        const bool could = s_.historySteps().canStepBack();
+        const bool stepped = s_.historySteps().stepBack();
+        EXPECT_EQ(stepped, could);
+        if (!stepped) {
+            expectUnchanged(b, "a Step Back with nowhere to go");
+            return;
+        }
+        model_.steppedFrom.push_back(b.full);
+        if (h_.currentSerial() == b.current) return; // the row before was in the same state
+        model_.undo = b.state;
+        const std::optional<uint64_t> to = steppedTo();
+        ASSERT_TRUE(to) << "a step's row names where it went";
+        if (model_.rowState.count(*to)) {
+            EXPECT_EQ(fullState(), model_.rowState[*to]) << "the step did not give the row's state";
+        }
+    }
+
+    void stepForward() {
+        log_ << "step forward\n";
+        const Before b = before();
+        const bool stepped = s_.historySteps().stepForward();
+        if (!stepped) {
+            expectUnchanged(b, "a Step Forward with nowhere to go");
+            return;
+        }
+        ASSERT_FALSE(model_.steppedFrom.empty()) << "a Step Forward without a Step Back";
+        EXPECT_EQ(fullState(), model_.steppedFrom.back()) << "Step Forward did not undo the Step Back";
+        model_.steppedFrom.pop_back();
+        if (h_.currentSerial() != b.current) model_.undo = b.state;
     }
 
     // A cell of the map, as the mouse reaches it.
@@ -238,16 +366,17 @@ private:
         for (const auto& entry : h_.entries()) rows.push_back(entry.serial);
         const bool unknown = chance(8);
         const uint64_t serial = unknown ? model_.lastSerial + 1 + uint64_t(pick(3)) : rows[size_t(pick(int(rows.size())))];
+        if (model_.unseen.count(serial)) return;
         log_ << "jump " << serial << (unknown ? " (no such row)" : "") << '\n';
         const Before b = before();
         const bool jumped = s_.jumpToHistory(serial);
-        if (unknown || model_.rowState[serial] == b.state) {
+        if (unknown || model_.rowState[serial] == b.full) {
             EXPECT_FALSE(jumped);
             expectUnchanged(b, "a jump that changes nothing");
             return;
         }
         EXPECT_TRUE(jumped);
-        EXPECT_EQ(state(), model_.rowState[serial]) << "the jump did not give the row's state";
+        EXPECT_EQ(fullState(), model_.rowState[serial]) << "the jump did not give the row's state";
         EXPECT_TRUE(s_.doc().modified);
         model_.undo = b.state;
     }
@@ -268,7 +397,8 @@ private:
         ASSERT_TRUE(saved);
         EXPECT_FALSE(s_.doc().modified);
         std::erase_if(model_.saved, [&](const SavedFile& f) { return f.path == path; });
-        model_.saved.push_back({path, StateOf(cells(), s_.doc().width, s_.doc().height)});
+        model_.saved.push_back({path, WithSize(StateOf(cells(), s_.doc().width, s_.doc().height),
+                                               s_.doc().width, s_.doc().height)});
     }
 
     // Answers the save prompt: discard, or (sometimes) cancel the command.
@@ -308,7 +438,7 @@ private:
             return;
         }
         ASSERT_TRUE(opened);
-        EXPECT_EQ(state(), expected) << "the opened map is not the saved one";
+        EXPECT_EQ(fullState(), expected) << "the opened map is not the saved one";
         EXPECT_NE(h_.generation(), b.generation) << "the History did not start on the opened map";
         model_.undo = EmptyState(); // an opened map has an empty undo copy
     }
@@ -346,6 +476,7 @@ private:
         snapshot.take(grid(), DescribeForRecovery(s_, 1000 + int64_t(model_.copies.size())));
         ASSERT_TRUE(WriteRecoveryCopy(path, snapshot));
         model_.copies.push_back({path, StateOf(cells(), s_.doc().width, s_.doc().height)});
+        model_.copySizes[path] = {s_.doc().width, s_.doc().height};
     }
 
     void restore() {
@@ -354,6 +485,7 @@ private:
         log_ << "restore " << copy.path << '\n';
         ASSERT_TRUE(RestoreRecoveryCopy(s_, copy.path));
         EXPECT_EQ(state(), copy.state) << "the restore did not give the copy's cells";
+        EXPECT_EQ(std::pair(s_.doc().width, s_.doc().height), model_.copySizes[copy.path]);
         EXPECT_TRUE(s_.doc().modified);
         model_.undo = copy.state; // Ctrl+Z after a restore changes nothing
     }
@@ -415,6 +547,7 @@ private:
     std::filesystem::path folder_;
     std::mt19937_64 rng_;
     Model model_;
+    bool strokeRowDropped_ = false;
     std::ostringstream log_;
 };
 
