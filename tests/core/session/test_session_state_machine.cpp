@@ -504,7 +504,7 @@ private:
         ASSERT_TRUE(SaveMapFile(path, other, w, h));
         const uint64_t theirs = StateOf(std::as_const(other).cells(), w, h);
         std::erase_if(model_.saved, [&](const SavedFile& f) { return f.path == path; });
-        model_.saved.push_back({path, theirs});
+        model_.saved.push_back({path, WithSize(theirs, w, h)});
 
         const Before b = before();
         const ShownFiles::Change change = s_.shownFiles().check();
