@@ -146,20 +146,12 @@ private:
             const size_t i = size_t(side);
             if (s.bytes[i] == s.bytes[0] || !inGrid(grids_[i], s)) continue;
             for (int x = 0; x < kSegmentCells; ++x)
-                for (int y = 0; y < kSegmentCells; ++y) cutCell(s, x, y, side, conflicting, outcome);
+                for (int y = 0; y < kSegmentCells; ++y) {
+                    const auto listed = [&](RegionLayer l) { return conflicting.count({x, y, int(l)}) != 0; };
+                    AppendCutCell(x, y, side, s.cells[0].at(x, y), s.cells[1].at(x, y), s.cells[2].at(x, y), listed,
+                                  outcome.conflicts);
+                }
         }
-    }
-
-    static void cutCell(const ChangedSegment& s, int x, int y, MergeSide side,
-                        const std::set<std::tuple<int, int, int>>& conflicting, MergeOutcome& outcome) {
-        const MapCell b = s.cells[0].at(x, y), o = s.cells[1].at(x, y), t = s.cells[2].at(x, y);
-        const MapCell& changed = side == MergeSide::Ours ? o : t;
-        const uint8_t layers = ChangedLayers(b, changed);
-        if (!layers) return;
-        const uint8_t kept = layers | ChangedLayers(MapCell{}, changed);
-        for (RegionLayer layer : kAllLayers)
-            if (HasLayer(kept, layer) && !conflicting.count({x, y, int(layer)}))
-                outcome.conflicts.push_back({ConflictKind::Cut, x, y, layer, side, b, o, t});
     }
 
     FolderMerge& merge_;

@@ -76,19 +76,12 @@ private:
         }
     }
 
-    // A cell outside the merged size that a side still holding it changed:
-    // every layer the side changed or holds, so keeping it brings the whole
-    // cell of that side back.
+    // A cell outside the merged size that a side still holding it changed.
     void cutCell(int x, int y, std::vector<MergeConflict>& cut) {
         const MapCell b = base_.cellOrEmpty(x, y), o = ours_.cellOrEmpty(x, y), t = theirs_.cellOrEmpty(x, y);
-        for (const MergeSide side : {MergeSide::Ours, MergeSide::Theirs}) {
-            const FileCells& cells = side == MergeSide::Ours ? ours_ : theirs_;
-            const MapCell& changed = side == MergeSide::Ours ? o : t;
-            if (!cells.contains(x, y) || same(changed, b)) continue;
-            const uint8_t layers = ChangedLayers(b, changed) | ChangedLayers(MapCell{}, changed);
-            for (RegionLayer layer : kAllLayers)
-                if (HasLayer(layers, layer)) cut.push_back({ConflictKind::Cut, x, y, layer, side, b, o, t});
-        }
+        for (const MergeSide side : {MergeSide::Ours, MergeSide::Theirs})
+            if ((side == MergeSide::Ours ? ours_ : theirs_).contains(x, y))
+                AppendCutCell(x, y, side, b, o, t, [](RegionLayer) { return false; }, cut);
     }
 
     MapCell byLayer(int x, int y, const MapCell& b, const MapCell& o, const MapCell& t) {

@@ -16,6 +16,7 @@
 
 #include "core/map/file_result.h"
 #include "core/segments/file_cells.h"
+#include "core/merge/layer_fields.h"
 #include "core/regions/region_layers.h"
 
 #include <string>
@@ -62,6 +63,20 @@ struct MergeOutcome {
 };
 
 MergeOutcome MergeCells(const FileCells& base, const FileCells& ours, const FileCells& theirs);
+
+// The cut entries of cell (x, y) whose change by `side` a merged size leaves
+// out: every layer the side changed or holds there, so keeping it brings the
+// whole cell of that side back; nothing when the side left the cell as in
+// base. `skip` says which layers are listed already (as conflicts).
+template <typename Skip>
+void AppendCutCell(int x, int y, MergeSide side, const MapCell& b, const MapCell& o, const MapCell& t, Skip skip,
+                   std::vector<MergeConflict>& out) {
+    const MapCell& changed = side == MergeSide::Ours ? o : t;
+    if (!ChangedLayers(b, changed)) return;
+    const uint8_t layers = ChangedLayers(b, changed) | ChangedLayers(MapCell{}, changed);
+    for (RegionLayer layer : kAllLayers)
+        if (HasLayer(layers, layer) && !skip(layer)) out.push_back({ConflictKind::Cut, x, y, layer, side, b, o, t});
+}
 
 // "12,7 objects: base FrontObject=0 ...; ours ...; theirs ..." (conflicts),
 // "12,9 background near a change of the other side (ours): base ...; ours ...; theirs ...",

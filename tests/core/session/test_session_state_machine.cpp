@@ -263,13 +263,21 @@ private:
         strokeRowDropped_ = h_.generation() == model_.generation && h_.baseSerial() > model_.lastSerial;
     }
 
-    void resize() {
+    // Answers the next size dialog with a random size, or (sometimes) cancels it.
+    bool answerSizeDialog(int& w, int& hgt) {
         const bool sized = chance(85);
-        const int w = 8 + pick(kMaxMapSide - 7), hgt = 8 + pick(kMaxMapSide - 7);
+        w = 8 + pick(kMaxMapSide - 7);
+        hgt = 8 + pick(kMaxMapSide - 7);
         if (sized)
             host_.mapSize = {{std::to_string(w), std::to_string(hgt)}};
         else
             host_.mapSize.reset();
+        return sized;
+    }
+
+    void resize() {
+        int w = 0, hgt = 0;
+        const bool sized = answerSizeDialog(w, hgt);
         log_ << "resize " << (sized ? std::to_string(w) + " " + std::to_string(hgt) : "(cancelled)") << '\n';
         const Before b = before();
         const bool done = s_.resize();
@@ -446,12 +454,8 @@ private:
     void newMap() {
         const Before b = before();
         const bool proceeds = answerPrompt();
-        const bool sized = chance(85);
-        const int w = 8 + pick(kMaxMapSide - 7), hgt = 8 + pick(kMaxMapSide - 7);
-        if (sized)
-            host_.mapSize = {{std::to_string(w), std::to_string(hgt)}};
-        else
-            host_.mapSize.reset();
+        int w = 0, hgt = 0;
+        const bool sized = answerSizeDialog(w, hgt);
         log_ << "new " << (sized ? std::to_string(w) + " " + std::to_string(hgt) : "(size cancelled)") << '\n';
         const bool made = s_.newMap();
         if (!proceeds || !sized) {
