@@ -24,10 +24,11 @@ declare -A allowed=(
     [app/palettes]="core render app/widgets"
     [app/object_editor]="core render app/widgets app/palettes"
     [app/docks]="core render app/widgets app/map_view"
-    [app/segments]="core render app/widgets"
+    [app/world]="core render app/widgets"
+    [app/segments]="core render app/widgets app/world"
     [app/recovery]="core render app/widgets"
     [app/host]="core render app/widgets app/dialogs app/map_view"
-    [app/shell]="core render app/widgets app/dialogs app/map_view app/palettes app/object_editor app/docks app/segments app/recovery app/host"
+    [app/shell]="core render app/widgets app/dialogs app/map_view app/palettes app/object_editor app/docks app/segments app/world app/recovery app/host"
     [app]="core render app"
     [cli]="core render"
 )

@@ -1,6 +1,7 @@
 #include "app/segments/segment_window.h"
 
 #include "app/widgets/window_placement.h"
+#include "app/world/world_window.h"
 #include "core/session/editor_session.h"
 
 #include <QAbstractTableModel>
@@ -114,6 +115,10 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
         form->addWidget(button, b.row, b.col);
         connect(button, &QPushButton::clicked, this, b.handler);
     }
+    // After the specified buttons: the whole project as one picture.
+    auto* world = new QPushButton(tr("World"), this);
+    form->addWidget(world, 3, 3);
+    connect(world, &QPushButton::clicked, this, &SegmentWindow::showWorld);
     form->setColumnMinimumWidth(2, 86);
     form->setColumnMinimumWidth(3, 86);
 
@@ -123,6 +128,15 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
     layout->addWidget(grid_, 0, Qt::AlignLeft);
     layout->addLayout(form);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // A window of its own beside the main window, not inside this tool
+    // window, which Edit hides.
+    world_ = new WorldWindow(session_, [this](int col, int row) { moveWindowTo(col, row); }, parentWidget());
+}
+
+SegmentWindow::~SegmentWindow() {
+    // Without a main window to own it, the World window goes with this one.
+    if (world_ && !world_->parent()) delete world_;
 }
 
 QPushButton* SegmentWindow::button(const QString& text) const {
@@ -167,6 +181,17 @@ void SegmentWindow::cancelClicked() {
     hide();
 }
 
+void SegmentWindow::moveWindowTo(int col, int row) {
+    if (project_.moveWindowTo(col, row)) hide();
+    refresh();
+}
+
+void SegmentWindow::showWorld() {
+    world_->show();
+    world_->raise();
+    world_->activateWindow();
+}
+
 void SegmentWindow::moveWindowClicked(SegmentDirection direction) {
     if (!session_.doc().segmentEditing) return;
     if (project_.moveWindow(direction)) hide();
@@ -183,6 +208,7 @@ void SegmentWindow::refresh() {
     model_->reload();
     syncing_ = false;
     applyScroll();
+    world_->refresh();
 }
 
 // Scrolls the grid to the project's top-left cell; where the grid cannot

@@ -17,11 +17,13 @@ namespace mapedit {
 
 class EditorSession;
 class SegmentNameModel;
+class WorldWindow;
 
 class SegmentWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SegmentWindow(EditorSession& session, QWidget* parent = nullptr);
+    ~SegmentWindow() override;
 
     // The main window's "Lt", "Rt", "Up", "Dn": while a segment window is
     // edited, move it; otherwise nothing.
@@ -35,6 +37,12 @@ public:
     void editClicked();
     void saveSegmentsClicked();
     void cancelClicked();
+    // The segment window with its top-left segment at (col, row), loaded as
+    // Edit loads it: the World window's clicks come here.
+    void moveWindowTo(int col, int row);
+    // "World", after the specified buttons: the whole project as a picture.
+    void showWorld();
+    WorldWindow* worldWindow() const { return world_; }
 
     QTableView* grid() const { return grid_; }
     QLineEdit* identEdit() const { return edIdent_; }
@@ -60,6 +68,7 @@ private:
     QLineEdit* edIdent_;
     QLineEdit* edCol_;
     QLineEdit* edRow_;
+    WorldWindow* world_ = nullptr;
     bool syncing_ = false;
     bool placed_ = false;
     QPoint placedAt_;

@@ -108,6 +108,7 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     session_.formCreate(folder);
     addHistoryDock();
     addConflictsDock();
+    addWorldItem();
     new MapFileDrop(this, [this](const QString& path) { return openFile(path); });
     for (const LayerItem& item : kLayerItems)
         layerActions_[size_t(item.layer)]->setChecked(session_.layerChecked(item.layer));
@@ -266,6 +267,13 @@ void MainWindow::addConflictsDock() {
     conflictsDock_ = new ConflictsDock(session_, *mapView_, this);
     addDockWidget(Qt::RightDockWidgetArea, conflictsDock_);
     if (!session_.conflicts().active()) conflictsDock_->hide();
+}
+
+// After the specified items and the docks: the whole segment project.
+void MainWindow::addWorldItem() {
+    connect(showMenu_->addAction(tr("World")), &QAction::triggered, this, [this] {
+        if (windows_ && windows_->segmentWindow) windows_->segmentWindow->showWorld();
+    });
 }
 
 void MainWindow::setSettings(QSettings* settings) {

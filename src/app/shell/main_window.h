@@ -105,6 +105,7 @@ private:
     void buildHelpMenu();
     void addHistoryDock();
     void addConflictsDock();
+    void addWorldItem();
     // After Open or Save As: the map's file becomes the newest recent file.
     void rememberFile(bool done);
     void buildToolBar();
