@@ -8,15 +8,18 @@
 #include "demo_world.h"
 #include "app/world/world_tiles.h"
 #include "app/world/world_view.h"
+#include "core/segments/project_file.h"
 #include "core/segments/segment_files.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <malloc.h>
+#include <ctime>
 
 #include <algorithm>
 #include <memory>
@@ -42,9 +45,21 @@ std::string worldFolder() {
 
 ProjectPlace worldPlace() { return {worldFolder(), "W", kSegments, kSegments}; }
 
-// Runs the window thread's events until the drawing is done; returns the
-// longest a 5 ms timer was kept waiting meanwhile (what input would wait).
-double runUntilIdle(WorldTiles& tiles) {
+double threadMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Waits {
+    double longestGap = 0;  // a 5 ms timer kept waiting, in ms (other processes count too)
+    double showing = 0;     // the window thread's first turn: the window shown and painted
+    double longestBusy = 0; // its longest work after that between two looks at its events
+};
+
+// Runs the window thread's events until the drawing is done.
+Waits runUntilIdle(WorldTiles& tiles) {
+    Waits waits;
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0, longest = 0;
@@ -56,8 +71,13 @@ double runUntilIdle(WorldTiles& tiles) {
         last = now;
     });
     tick.start();
-    while (!tiles.idle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return double(longest) / 1e6;
+    for (bool first = true; !tiles.idle(); first = false) {
+        const double before = threadMs();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        (first ? waits.showing : waits.longestBusy) = std::max(first ? 0.0 : waits.longestBusy, threadMs() - before);
+    }
+    waits.longestGap = double(longest) / 1e6;
+    return waits;
 }
 
 struct Shown {
@@ -73,23 +93,30 @@ struct Shown {
 };
 
 void BM_WorldFirstCompletePicture(benchmark::State& state) {
-    double longestWait = 0;
+    Waits longest;
     for (auto _ : state) {
         Shown shown; // libraries opened, files looked at, drawing started
-        longestWait = std::max(longestWait, runUntilIdle(shown.tiles));
+        const Waits waits = runUntilIdle(shown.tiles);
+        longest.longestGap = std::max(longest.longestGap, waits.longestGap);
+        longest.longestBusy = std::max(longest.longestBusy, waits.longestBusy);
+        longest.showing = std::max(longest.showing, waits.showing);
         if (!shown.tiles.complete()) state.SkipWithError("not complete");
         state.PauseTiming();
         state.counters["tiles_drawn"] = shown.tiles.drawCount();
         state.counters["picture_MB"] = double(shown.tiles.pictureBytes()) / (1 << 20);
         state.ResumeTiming();
     }
-    state.counters["longest_wait_ms"] = longestWait;
+    state.counters["longest_wait_ms"] = longest.longestGap;
+    state.counters["longest_busy_ms"] = longest.longestBusy;
+    state.counters["showing_ms"] = longest.showing;
 }
 
 // Steps of the view over drawn tiles: each moves or zooms and repaints.
+// zoomStep 0: the whole world; below -100: that many steps finer than it.
 void viewSteps(benchmark::State& state, int zoomStep, bool zoom) {
     Shown shown;
-    if (zoomStep != 0) shown.view.setZoomStep(zoomStep);
+    if (zoomStep < -100) shown.view.setZoomStep(shown.view.zoomStep() + (-100 - zoomStep));
+    else if (zoomStep != 0) shown.view.setZoomStep(zoomStep);
     runUntilIdle(shown.tiles);
     const QPointF origin = shown.view.origin();
     const int step = shown.view.zoomStep();
@@ -103,9 +130,27 @@ void viewSteps(benchmark::State& state, int zoomStep, bool zoom) {
     state.counters["tile_divisor"] = shown.view.tileDivisor();
 }
 
+// The repaint once the view rests after a step: pictures scaled smoothly.
+void restRepaint(benchmark::State& state, int zoomStep) {
+    Shown shown;
+    if (zoomStep != 0) shown.view.setZoomStep(zoomStep);
+    runUntilIdle(shown.tiles);
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.view.setOrigin(shown.view.origin() + QPointF(1 / shown.view.scale(), 0));
+        QThread::msleep(200);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        shown.view.repaint();
+    }
+}
+
 void BM_WorldPanStep_Whole(benchmark::State& s) { viewSteps(s, 0, false); }
+void BM_WorldPanStep_WholeFiner(benchmark::State& s) { viewSteps(s, -101, false); }
 void BM_WorldPanStep_Overview(benchmark::State& s) { viewSteps(s, WorldView::kOverviewStep, false); }
 void BM_WorldPanStep_Finest(benchmark::State& s) { viewSteps(s, WorldView::kFinestStep, false); }
+void BM_WorldRestRepaint_Whole(benchmark::State& s) { restRepaint(s, 0); }
+void BM_WorldRestRepaint_Overview(benchmark::State& s) { restRepaint(s, WorldView::kOverviewStep + 1); }
 void BM_WorldZoomStep_Whole(benchmark::State& s) { viewSteps(s, 0, true); }
 void BM_WorldZoomStep_Overview(benchmark::State& s) { viewSteps(s, WorldView::kOverviewStep, true); }
 
@@ -163,8 +208,11 @@ void BM_WorldMemory(benchmark::State& state) {
 
 BENCHMARK(BM_WorldFirstCompletePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WorldPanStep_Whole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorldPanStep_WholeFiner)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorldPanStep_Overview)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorldPanStep_Finest)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorldRestRepaint_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_WorldRestRepaint_Overview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_WorldZoomStep_Whole)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorldZoomStep_Overview)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorldChangedSegment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

@@ -3,11 +3,10 @@
 #include "core/segments/segment_files.h"
 
 #include <QFileInfo>
-#include <QPainter>
-#include <QSet>
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 
 namespace mapedit {
 namespace {
@@ -16,28 +15,37 @@ namespace {
 constexpr int64_t kBaseMaxPixels = int64_t(8) << 20;
 constexpr int kCoarsestBase = 128;
 // Finer tiles the view does not show any more are dropped beyond this.
-constexpr size_t kFineBudget = size_t(16) << 20;
+constexpr size_t kFineBudget = size_t(8) << 20;
 // Segments read and kept: three rows of a wide world and some.
 constexpr size_t kCellsKept = 200;
-// Files watched one by one (beyond, the folder's own events tell of saves).
-constexpr int kWatchedFilesMax = 8192;
 // A save comes as several events: one look after they settle.
 constexpr int kSettleMs = 150;
+// Files written in place, or in folders that tell nothing, are seen by a
+// look this often.
+constexpr int kPollMs = 1000;
+// Looks at the files go before the drawing waiting in the pool.
+constexpr int kLookPriority = 1;
+// The base is halved down to about this width.
+constexpr int kSmallestLevel = 200;
 const QRgb kNotDrawn = qRgb(0xD8, 0xD8, 0xD8);
 
 } // namespace
 
 WorldTiles::WorldTiles(std::string libraryFolder, QObject* parent)
     : QObject(parent), libraryFolder_(std::move(libraryFolder)), watcher_(new QFileSystemWatcher(this)),
-      settle_(new QTimer(this)) {
+      settle_(new QTimer(this)), poll_(new QTimer(this)) {
     pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     // The window thread comes first: drawing waits for input, not the reverse.
     pool_.setThreadPriority(QThread::LowPriority);
     settle_->setSingleShot(true);
     settle_->setInterval(kSettleMs);
-    connect(settle_, &QTimer::timeout, this, &WorldTiles::folderTouched);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        lookSoon();
+        emit folderChanged();
+    });
     connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
-    connect(watcher_, &QFileSystemWatcher::fileChanged, settle_, qOverload<>(&QTimer::start));
+    poll_->setInterval(kPollMs);
+    connect(poll_, &QTimer::timeout, this, &WorldTiles::lookSoon);
 }
 
 WorldTiles::~WorldTiles() {
@@ -50,7 +58,6 @@ WorldTiles::~WorldTiles() {
 
 void WorldTiles::setPlace(const ProjectPlace& place) {
     if (source_ && place == files_.place()) return;
-    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
     if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
     files_ = WorldFiles(place);
     reset();
@@ -68,6 +75,8 @@ void WorldTiles::reset() {
     const ProjectPlace& place = files_.place();
     const int count = files_.count();
     baseTiles_.assign(size_t(count), Tile{});
+    baseDrawn_ = 0;
+    looking_ = false;
     unreadable_.assign(size_t(count), std::string());
     drawCount_ = 0;
     baseDivisor_ = 32;
@@ -81,6 +90,14 @@ void WorldTiles::reset() {
     } else {
         base_ = QImage();
     }
+    levels_.clear();
+    levels_.push_back(base_);
+    while (!base_.isNull() && levels_.back().width() > kSmallestLevel && levels_.back().height() > 1) {
+        const QImage& above = levels_.back();
+        QImage level((above.width() + 1) / 2, (above.height() + 1) / 2, QImage::Format_RGB32);
+        level.fill(kNotDrawn);
+        levels_.push_back(std::move(level));
+    }
     source_ = std::make_shared<WorldTileSource>(place, libraryFolder_, kCellsKept);
     emit progressChanged();
 }
@@ -91,11 +108,12 @@ void WorldTiles::setActive(bool on) {
     if (on) {
         rescan();
         watch();
+        poll_->start();
         return;
     }
     queue_.clear();
     settle_->stop();
-    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    poll_->stop();
     if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
 }
 
@@ -103,7 +121,7 @@ void WorldTiles::setActive(bool on) {
 
 const FileStamp& WorldTiles::stamp(int col, int row) const { return files_.stamp(files_.indexOf(col, row)); }
 
-std::string WorldTiles::unreadableReason(int col, int row) const {
+const std::string& WorldTiles::unreadableReason(int col, int row) const {
     return unreadable_[size_t(files_.indexOf(col, row))];
 }
 
@@ -114,7 +132,29 @@ bool WorldTiles::staleNow(const std::vector<TileSource>& sources) const {
 
 void WorldTiles::rescan() {
     if (files_.count() == 0) return;
-    if (!files_.rescan().empty()) {
+    takeChanges(files_.rescan());
+}
+
+void WorldTiles::lookSoon() {
+    if (!active_ || looking_ || files_.count() == 0) return;
+    looking_ = true;
+    pool_.start(
+        [this, place = files_.place(), generation = generation_] {
+            auto stamps = std::make_shared<WorldFiles::Stamps>(WorldFiles::Look(place));
+            QMetaObject::invokeMethod(
+                this,
+                [this, stamps, generation] {
+                    if (generation != generation_) return; // a project shown before
+                    looking_ = false;
+                    if (active_) takeChanges(files_.take(std::move(*stamps)));
+                },
+                Qt::QueuedConnection);
+        },
+        kLookPriority);
+}
+
+void WorldTiles::takeChanges(const std::vector<int>& changed) {
+    if (!changed.empty()) {
         for (Tile& tile : baseTiles_)
             if (tile.drawn && staleNow(tile.sources)) tile.stale = true;
         for (auto& [key, tile] : fine_)
@@ -130,24 +170,6 @@ void WorldTiles::watch() {
     if (!active_ || folder.empty()) return;
     const QString dir = QString::fromStdString(folder);
     if (watcher_->directories().isEmpty() && QFileInfo(dir).isDir()) watcher_->addPath(dir);
-    // Files written in place (not replaced) tell only themselves. A replaced
-    // file drops out of the watch: it is taken up again here.
-    const QStringList watched = watcher_->files();
-    QSet<QString> known(watched.begin(), watched.end());
-    QStringList add;
-    for (int i = 0; i < files_.count() && known.size() + add.size() < kWatchedFilesMax; ++i) {
-        if (files_.stamp(i).state != FileStamp::State::Present) continue;
-        const QString path = QString::fromStdString(files_.path(i));
-        if (!known.contains(path)) add.push_back(path);
-    }
-    if (!add.isEmpty()) watcher_->addPaths(add);
-}
-
-void WorldTiles::folderTouched() {
-    if (!active_) return;
-    rescan();
-    watch();
-    emit folderChanged();
 }
 
 // --- Drawing ------------------------------------------------------------------------
@@ -252,9 +274,14 @@ void WorldTiles::finished(Key key, uint64_t generation, WorldTile drawn) {
     Tile& tile = *tileFor(key);
     if (!drawn.image.isNull()) {
         if (key.divisor == baseDivisor_) {
-            QPainter painter(&base_);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(col * drawn.image.width(), row * drawn.image.height(), drawn.image);
+            const QImage& from = drawn.image;
+            const int x = col * from.width(), y = row * from.height();
+            levels_[0] = QImage(); // base_ alone: writing to it copies nothing
+            for (int line = 0; line < from.height(); ++line)
+                std::memcpy(base_.scanLine(y + line) + size_t(x) * 4, from.constScanLine(line), size_t(from.width()) * 4);
+            levels_[0] = base_;
+            shrinkIntoLevels(QRect(x, y, from.width(), from.height()));
+            if (!tile.drawn) ++baseDrawn_;
         } else {
             tile.image = drawn.image;
             tile.used = useClock_;
@@ -269,6 +296,28 @@ void WorldTiles::finished(Key key, uint64_t generation, WorldTile drawn) {
     dropFineTiles();
     startJobs();
     emit progressChanged();
+}
+
+// Each pixel of a level is the mean of the (up to) four below it.
+void WorldTiles::shrinkIntoLevels(QRect pixels) {
+    for (size_t k = 1; k < levels_.size(); ++k) {
+        const QImage& above = levels_[k - 1];
+        QImage& level = levels_[k];
+        pixels = QRect(QPoint(pixels.left() / 2, pixels.top() / 2), QPoint(pixels.right() / 2, pixels.bottom() / 2))
+                     .intersected(level.rect());
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            const auto* row0 = reinterpret_cast<const QRgb*>(above.constScanLine(2 * y));
+            const auto* row1 = reinterpret_cast<const QRgb*>(above.constScanLine(std::min(2 * y + 1, above.height() - 1)));
+            auto* out = reinterpret_cast<QRgb*>(level.scanLine(y));
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const int x0 = 2 * x, x1 = std::min(2 * x + 1, above.width() - 1);
+                const QRgb a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
+                out[x] = qRgb((qRed(a) + qRed(b) + qRed(c) + qRed(d) + 2) / 4,
+                              (qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d) + 2) / 4,
+                              (qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d) + 2) / 4);
+            }
+        }
+    }
 }
 
 void WorldTiles::dropFineTiles() {
@@ -296,7 +345,7 @@ int WorldTiles::total() const {
 }
 
 int WorldTiles::done() const {
-    int n = int(std::count_if(baseTiles_.begin(), baseTiles_.end(), [](const Tile& t) { return t.drawn; }));
+    int n = baseDrawn_;
     if (wantedDivisor_ < baseDivisor_)
         for (int row = wantedSegments_.top(); row <= wantedSegments_.bottom(); ++row)
             for (int col = wantedSegments_.left(); col <= wantedSegments_.right(); ++col)
@@ -305,7 +354,8 @@ int WorldTiles::done() const {
 }
 
 size_t WorldTiles::pictureBytes() const {
-    size_t bytes = size_t(base_.sizeInBytes());
+    size_t bytes = 0;
+    for (const QImage& level : levels_) bytes += size_t(level.sizeInBytes());
     for (const auto& [key, tile] : fine_) bytes += size_t(tile.image.sizeInBytes());
     return bytes;
 }

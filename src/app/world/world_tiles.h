@@ -7,9 +7,12 @@
 // the segments the view shows and then row by row. Finer tiles (1/16 .. 1/2
 // of the full size) are drawn only for the segments the view shows at a
 // finer scale, and kept while they fit a budget. Every tile remembers the
-// files and cells it was drawn from: when a file changes on disk (the project
-// folder and the segment files are watched) only the tiles whose cells
-// changed are drawn again.
+// files and cells it was drawn from: when a file changes on disk only the
+// tiles whose cells changed are drawn again. The project folder is watched
+// (every writer of the editor replaces a segment file, which the folder
+// tells at once), and the files are looked at every second besides, off the
+// window thread, for writers that write a file in place and for folders whose
+// file system tells nothing (network shares).
 
 #include "core/segments/world_files.h"
 #include "render/world_tile.h"
@@ -49,6 +52,11 @@ public:
     // --- Pictures --------------------------------------------------------------
     const QImage& base() const { return base_; }
     int baseDivisor() const { return baseDivisor_; }
+    // The base picture halved `level` times (0: the base itself), each pixel
+    // the mean of the four below it: what the view shows the world from
+    // when it is smaller than the base.
+    const QImage& baseLevel(int level) const { return levels_[size_t(level)]; }
+    int baseLevels() const { return int(levels_.size()); }
     bool baseDrawn(int col, int row) const;
     // The view shows `segments` at 1/divisor: those tiles are drawn first (a
     // divisor at or above the base's asks for the base only).
@@ -61,9 +69,12 @@ public:
     // What the last look at the segment's file showed.
     const FileStamp& stamp(int col, int row) const;
     // Why a segment file that is there could not be read (empty: it could).
-    std::string unreadableReason(int col, int row) const;
+    const std::string& unreadableReason(int col, int row) const;
     // Looks at every file now (the watcher does so by itself).
     void rescan();
+    // Looks at every file on a worker thread; the changes are taken when
+    // the look is done.
+    void lookSoon();
 
     // --- Progress ----------------------------------------------------------------
     // Tiles of the base and of the wanted finer scale drawn, of those wanted.
@@ -100,6 +111,8 @@ private:
     };
 
     void reset();
+    void takeChanges(const std::vector<int>& changed);
+    void shrinkIntoLevels(QRect pixels);
     void plan();
     void startJobs();
     void finished(Key key, uint64_t generation, WorldTile tile);
@@ -108,7 +121,6 @@ private:
     bool staleNow(const std::vector<TileSource>& sources) const;
     void dropFineTiles();
     void watch();
-    void folderTouched();
 
     std::string libraryFolder_;
     WorldFiles files_;
@@ -116,12 +128,16 @@ private:
     QThreadPool pool_;
     QFileSystemWatcher* watcher_;
     QTimer* settle_; // changes come in bursts: one look after them
+    QTimer* poll_;
+    bool looking_ = false;
     bool active_ = false;
     uint64_t generation_ = 0;
 
     int baseDivisor_ = 32;
     QImage base_;
+    std::vector<QImage> levels_; // levels_[0] shares base_
     std::vector<Tile> baseTiles_;
+    int baseDrawn_ = 0;
     std::map<Key, Tile> fine_;
     std::vector<std::string> unreadable_;
 

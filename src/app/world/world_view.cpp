@@ -2,12 +2,15 @@
 
 #include "app/world/world_tiles.h"
 #include "core/segments/project_file.h"
+#include "app/world/frame_marks.h"
+#include "render/nearest_scale.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -24,29 +27,63 @@ constexpr int kSegmentHeight = 1280;
 constexpr int kBordersFrom = 6;
 // This much of the world stays in the window however far it is dragged.
 constexpr int kKeptInView = 48;
+// New tiles are shown at most this often.
+constexpr int kShowArrivedMs = 40;
+// The view counts as resting this long after its last move.
+constexpr int kRestMs = 150;
 
 const QColor kOutside(0x5a, 0x5f, 0x66);
 const QColor kBorder(0, 0, 0, 70);
-const QColor kHatch(0x70, 0x70, 0x70);
+const QColor kHatch(0x50, 0x50, 0x50, 200);
 const QColor kHeldTint(255, 140, 0, 80);
 const QColor kHeldEdge(230, 110, 0);
 const QColor kWindowEdge(220, 30, 30);
 
 } // namespace
 
-WorldView::WorldView(WorldTiles& tiles, QWidget* parent) : QWidget(parent), tiles_(tiles) {
+WorldView::WorldView(WorldTiles& tiles, QWidget* parent)
+    : QWidget(parent), tiles_(tiles), showArrived_(new QTimer(this)), rest_(new QTimer(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::WheelFocus);
     setMinimumSize(200, 150);
-    connect(&tiles_, &WorldTiles::tileReady, this, [this](int col, int row, int) {
-        if (visibleSegments().contains(col, row)) update(segmentRect(col, row));
+    setStep(kOverviewStep);
+    showArrived_->setSingleShot(true);
+    showArrived_->setInterval(kShowArrivedMs);
+    connect(showArrived_, &QTimer::timeout, this, [this] {
+        update(arrived_);
+        arrived_ = QRegion();
     });
+    connect(&tiles_, &WorldTiles::tileReady, this, [this](int col, int row, int) { tileReady(col, row); });
+    rest_->setSingleShot(true);
+    rest_->setInterval(kRestMs);
+    connect(rest_, &QTimer::timeout, this, [this] {
+        moving_ = false;
+        update();
+    });
+}
+
+void WorldView::moved() {
+    moving_ = true;
+    rest_->start();
+    clampOrigin();
+    updateWanted();
+    update();
+    emit viewChanged();
+}
+
+void WorldView::tileReady(int col, int row) {
+    if (!visibleSegments().contains(col, row)) return;
+    arrived_ += segmentRect(col, row).intersected(rect());
+    if (!showArrived_->isActive()) showArrived_->start();
 }
 
 // --- Zoom and scroll ------------------------------------------------------------
 
-double WorldView::scale() const { return std::exp2(double(step_) / kStepsPerOctave); }
+void WorldView::setStep(int step) {
+    step_ = step;
+    scale_ = std::exp2(double(step_) / kStepsPerOctave);
+}
 
 int WorldView::tileDivisor() const {
     // The tile scale nearest the view's (the finer one when halfway), so a
@@ -60,12 +97,9 @@ void WorldView::setZoomStep(int step, QPointF anchor) {
     step = std::clamp(step, kCoarsestStep, kFinestStep);
     if (step == step_) return;
     const QPointF world = origin_ + anchor / scale();
-    step_ = step;
+    setStep(step);
     origin_ = world - anchor / scale();
-    clampOrigin();
-    updateWanted();
-    update();
-    emit viewChanged();
+    moved();
 }
 
 void WorldView::fitAll() {
@@ -74,7 +108,7 @@ void WorldView::fitAll() {
     if (place.cols <= 0 || place.rows <= 0 || width() <= 0 || height() <= 0) return;
     const double fit = std::min(double(width()) / (place.cols * kSegmentWidth),
                                 double(height()) / (place.rows * kSegmentHeight));
-    step_ = std::clamp(int(std::floor(std::log2(fit) * kStepsPerOctave)), kCoarsestStep, kFinestStep);
+    setStep(std::clamp(int(std::floor(std::log2(fit) * kStepsPerOctave)), kCoarsestStep, kFinestStep));
     const QPointF middle(place.cols * kSegmentWidth / 2.0, place.rows * kSegmentHeight / 2.0);
     origin_ = middle - QRectF(rect()).center() / scale();
     clampOrigin();
@@ -85,10 +119,7 @@ void WorldView::fitAll() {
 
 void WorldView::setOrigin(QPointF origin) {
     origin_ = origin;
-    clampOrigin();
-    updateWanted();
-    update();
-    emit viewChanged();
+    moved();
 }
 
 void WorldView::clampOrigin() {
@@ -114,8 +145,24 @@ QPoint WorldView::offset() const {
     return {int(std::lround(origin_.x() * s)), int(std::lround(origin_.y() * s))};
 }
 
-int WorldView::colX(int col) const { return int(std::lround(double(col) * kSegmentWidth * scale())) - offset().x(); }
-int WorldView::rowY(int row) const { return int(std::lround(double(row) * kSegmentHeight * scale())) - offset().y(); }
+int WorldView::colX(int col) const { return colEdges(col, col).front(); }
+int WorldView::rowY(int row) const { return rowEdges(row, row).front(); }
+
+std::vector<int> WorldView::colEdges(int col0, int col1) const {
+    std::vector<int> edges;
+    const int shift = offset().x();
+    for (int col = col0; col <= col1 + 1; ++col)
+        edges.push_back(int(std::lround(double(col) * kSegmentWidth * scale_)) - shift);
+    return edges;
+}
+
+std::vector<int> WorldView::rowEdges(int row0, int row1) const {
+    std::vector<int> edges;
+    const int shift = offset().y();
+    for (int row = row0; row <= row1 + 1; ++row)
+        edges.push_back(int(std::lround(double(row) * kSegmentHeight * scale_)) - shift);
+    return edges;
+}
 
 QRect WorldView::segmentRect(int col, int row) const {
     return QRect(QPoint(colX(col), rowY(row)), QPoint(colX(col + 1) - 1, rowY(row + 1) - 1));
@@ -150,85 +197,115 @@ void WorldView::updateWanted() { tiles_.setWanted(tileDivisor(), visibleSegments
 
 void WorldView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), kOutside);
+    const QRect area = event->rect().intersected(rect());
     const ProjectPlace& place = tiles_.place();
-    if (place.cols <= 0 || place.rows <= 0 || tiles_.base().isNull()) return;
-    const QRect segments = visibleSegments();
-    if (segments.isEmpty()) return;
-    paintPictures(painter, segments);
-    paintOverlays(painter, segments);
+    const QRect segments = place.cols > 0 && place.rows > 0 && !tiles_.base().isNull() ? visibleSegments() : QRect();
+    if (segments.isEmpty()) {
+        painter.fillRect(area, kOutside);
+        return;
+    }
+    // Pictures and marks are put together in a frame on this thread; only
+    // the few lines of the outlines are drawn by the painter.
+    if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
+    composeFrame(segments, area);
+    markFrame(segments, area);
+    painter.drawImage(area.topLeft(), frame_, area);
+    paintOutlines(painter, segments);
 }
 
-void WorldView::paintPictures(QPainter& painter, const QRect& segments) {
-    const QImage& base = tiles_.base();
+// The pictures of `area`: while the view moves, and wherever pictures are
+// shown at their own size, scaled here without smoothing (QPainter's scaled
+// drawing waits for a pool of threads); at rest, scaled pictures smoothed.
+void WorldView::composeFrame(const QRect& segments, const QRect& area) {
+    const QRect fill = area.intersected(frame_.rect());
+    for (int y = fill.top(); y <= fill.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(frame_.scanLine(y)) + fill.left(), fill.width(), kOutside.rgb());
     const int baseDivisor = tiles_.baseDivisor();
     const QSize baseTile(kSegmentWidth / baseDivisor, kSegmentHeight / baseDivisor);
     const int divisor = tileDivisor();
     const double factor = scale() * divisor;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, factor != 1.0);
+    const bool smooth = !moving_ && factor != 1.0;
+    std::optional<QPainter> painter;
+    const auto draw = [&](const QRect& target, const QImage& picture, const QRectF& source) {
+        if (!smooth) {
+            ScaleNearest(frame_, target, picture, source, area);
+            return;
+        }
+        if (!painter) {
+            painter.emplace(&frame_);
+            painter->setClipRect(area);
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        }
+        painter->drawImage(QRectF(target), picture, source);
+    };
     if (divisor >= baseDivisor) {
-        // One draw of the part of the base picture in the window.
-        const QRect target = windowRect(segments);
-        const QRectF source(segments.left() * baseTile.width(), segments.top() * baseTile.height(),
-                            segments.width() * baseTile.width(), segments.height() * baseTile.height());
-        painter.drawImage(QRectF(target), base, source);
+        // The halved base nearest the view's scale, so that it is never
+        // shrunk below 0.7 of its size (which would skip its pixels).
+        int level = 0;
+        while (level + 1 < tiles_.baseLevels() && factor * (2 << level) < 1.42) ++level;
+        const double shrink = 1 << level;
+        draw(windowRect(segments), tiles_.baseLevel(level),
+             QRectF(segments.left() * baseTile.width() / shrink, segments.top() * baseTile.height() / shrink,
+                    segments.width() * baseTile.width() / shrink, segments.height() * baseTile.height() / shrink));
         return;
     }
+    const std::vector<int> xs = colEdges(segments.left(), segments.right());
+    const std::vector<int> ys = rowEdges(segments.top(), segments.bottom());
     for (int row = segments.top(); row <= segments.bottom(); ++row)
         for (int col = segments.left(); col <= segments.right(); ++col) {
-            const QRect target = segmentRect(col, row);
-            if (const QImage* tile = tiles_.fineTile(col, row, divisor)) {
-                if (target.size() == tile->size()) painter.drawImage(target.topLeft(), *tile);
-                else painter.drawImage(QRectF(target), *tile);
-            } else {
-                // Until its own tile comes, the base picture's, enlarged.
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                painter.drawImage(QRectF(target), base,
-                                  QRectF(QPointF(col * baseTile.width(), row * baseTile.height()), baseTile));
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, factor != 1.0);
-            }
+            const size_t i = size_t(col - segments.left()), j = size_t(row - segments.top());
+            const QRect target(QPoint(xs[i], ys[j]), QPoint(xs[i + 1] - 1, ys[j + 1] - 1));
+            if (!target.intersects(area)) continue;
+            if (const QImage* tile = tiles_.fineTile(col, row, divisor))
+                draw(target, *tile, QRectF(tile->rect()));
+            else // until its own tile comes, the base picture's, enlarged
+                draw(target, tiles_.base(), QRectF(QPointF(col * baseTile.width(), row * baseTile.height()), baseTile));
         }
 }
 
-void WorldView::paintOverlays(QPainter& painter, const QRect& segments) {
-    const QRect first = segmentRect(segments.left(), segments.top());
+// Hatching where a segment has no file, the tint of held segments, borders.
+void WorldView::markFrame(const QRect& segments, const QRect& area) {
+    const std::vector<int> xs = colEdges(segments.left(), segments.right());
+    const std::vector<int> ys = rowEdges(segments.top(), segments.bottom());
+    const auto rectOf = [&](int col, int row) {
+        const size_t i = size_t(col - segments.left()), j = size_t(row - segments.top());
+        return QRect(QPoint(xs[i], ys[j]), QPoint(xs[i + 1] - 1, ys[j + 1] - 1));
+    };
+    const QRect first = rectOf(segments.left(), segments.top());
     const bool roomy = first.width() >= kBordersFrom && first.height() >= kBordersFrom;
-    const QBrush hatch(kHatch, roomy ? Qt::BDiagPattern : Qt::Dense6Pattern);
     for (int row = segments.top(); row <= segments.bottom(); ++row)
         for (int col = segments.left(); col <= segments.right(); ++col) {
             const bool missing = tiles_.stamp(col, row).state != FileStamp::State::Present ||
                                  !tiles_.unreadableReason(col, row).empty();
-            const QRect r = segmentRect(col, row);
-            if (missing) painter.fillRect(r, hatch);
-            if (held_.count({col, row})) {
-                painter.fillRect(r, kHeldTint);
-                if (roomy) {
-                    painter.setPen(QPen(kHeldEdge, 1));
-                    painter.drawRect(r.adjusted(0, 0, -1, -1));
-                }
+            const bool held = !held_.empty() && held_.count({col, row});
+            if (!missing && !held) continue;
+            const QRect r = rectOf(col, row);
+            if (!r.intersects(area)) continue;
+            if (missing) HatchRect(frame_, r, kHatch, roomy ? 8 : 3, area);
+            if (held) {
+                BlendRect(frame_, r, kHeldTint, area);
+                if (roomy) BlendOutline(frame_, r, kHeldEdge, area);
             }
         }
-    if (borders_ && roomy) {
-        painter.setPen(QPen(kBorder, 1));
-        const int top = rowY(segments.top()), bottom = rowY(segments.bottom() + 1) - 1;
-        const int left = colX(segments.left()), right = colX(segments.right() + 1) - 1;
-        for (int col = segments.left(); col <= segments.right() + 1; ++col)
-            painter.drawLine(colX(col), top, colX(col), bottom);
-        for (int row = segments.top(); row <= segments.bottom() + 1; ++row)
-            painter.drawLine(left, rowY(row), right, rowY(row));
-    }
-    if (hover_ && roomy) {
+    if (!borders_ || !roomy) return;
+    for (const int x : xs) BlendColumn(frame_, x, ys.front(), ys.back() - 1, kBorder, area);
+    for (const int y : ys) BlendRow(frame_, y, xs.front(), xs.back() - 1, kBorder, area);
+}
+
+// The segment under the mouse and the segment window: a few lines.
+void WorldView::paintOutlines(QPainter& painter, const QRect& segments) {
+    const QRect first = segmentRect(segments.left(), segments.top());
+    if (hover_ && segments.contains(*hover_) && first.width() >= kBordersFrom && first.height() >= kBordersFrom) {
         painter.setPen(QPen(QColor(255, 255, 255, 220), 1, Qt::DashLine));
         painter.drawRect(segmentRect(hover_->x(), hover_->y()).adjusted(0, 0, -1, -1));
     }
-    if (window_) {
-        painter.setPen(QPen(kWindowEdge, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(windowRect(*window_).adjusted(1, 1, -1, -1));
-        if (drag_ == Drag::Outline) {
-            painter.setPen(QPen(kWindowEdge, 2, Qt::DashLine));
-            painter.drawRect(windowRect(QRect(outlineTarget_, window_->size())).adjusted(1, 1, -1, -1));
-        }
+    if (!window_) return;
+    painter.setPen(QPen(kWindowEdge, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(windowRect(*window_).adjusted(1, 1, -1, -1));
+    if (drag_ == Drag::Outline) {
+        painter.setPen(QPen(kWindowEdge, 2, Qt::DashLine));
+        painter.drawRect(windowRect(QRect(outlineTarget_, window_->size())).adjusted(1, 1, -1, -1));
     }
 }
 
@@ -257,7 +334,7 @@ QString WorldView::describe(int col, int row) const {
     const ProjectPlace& place = tiles_.place();
     QString text = QString::fromStdString(SegmentName(place.ident, col, row));
     const FileStamp& stamp = tiles_.stamp(col, row);
-    const std::string unreadable = tiles_.unreadableReason(col, row);
+    const std::string& unreadable = tiles_.unreadableReason(col, row);
     if (place.folder.empty()) text += "\n" + tr("The project is not saved: no segment files yet");
     else if (stamp.state == FileStamp::State::Missing) text += "\n" + tr("No segment file");
     else if (!unreadable.empty()) text += "\n" + tr("Cannot be read: %1").arg(QString::fromStdString(unreadable));

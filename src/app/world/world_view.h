@@ -13,10 +13,14 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <map>
 #include <optional>
+#include <vector>
+
+class QTimer;
 
 namespace mapedit {
 
@@ -35,7 +39,7 @@ public:
     explicit WorldView(WorldTiles& tiles, QWidget* parent = nullptr);
 
     int zoomStep() const { return step_; }
-    double scale() const;
+    double scale() const { return scale_; }
     // Zooms keeping the world point under `anchor` (widget pixels) there.
     void setZoomStep(int step, QPointF anchor);
     void setZoomStep(int step) { setZoomStep(step, QRectF(rect()).center()); }
@@ -88,19 +92,27 @@ protected:
 
 private:
     enum class Drag { None, Press, Pan, Outline };
+    void setStep(int step);
     QPoint offset() const; // origin in widget pixels, rounded
     int colX(int col) const;
     int rowY(int row) const;
+    // The left (top) edges of the segments col0..col1 + 1 (row0..row1 + 1).
+    std::vector<int> colEdges(int col0, int col1) const;
+    std::vector<int> rowEdges(int row0, int row1) const;
+    void tileReady(int col, int row);
+    void moved();
     QRect windowRect(const QRect& segments) const;
     void updateWanted();
     void clampOrigin();
-    void paintPictures(QPainter& painter, const QRect& segments);
-    void paintOverlays(QPainter& painter, const QRect& segments);
+    void composeFrame(const QRect& segments, const QRect& area);
+    void markFrame(const QRect& segments, const QRect& area);
+    void paintOutlines(QPainter& painter, const QRect& segments);
     void setHover(const std::optional<QPoint>& segment);
     QPoint outlineDragTarget(QPointF mouse) const;
 
     WorldTiles& tiles_;
     int step_ = kOverviewStep;
+    double scale_ = 0.125;
     QPointF origin_;
     bool fitPending_ = true;
     std::optional<QRect> window_;
@@ -113,6 +125,16 @@ private:
     QPointF pressOrigin_;
     QPoint outlineTarget_;
     int wheelRest_ = 0;
+    // Tiles arrive by the hundred while a world is drawn: the places they
+    // went are shown together, a few times a second.
+    QRegion arrived_;
+    QTimer* showArrived_;
+    // While the wheel turns or a drag pans, pictures are scaled without
+    // smoothing (a fraction of the time); once the view rests they are shown
+    // smoothed.
+    bool moving_ = false;
+    QTimer* rest_;
+    QImage frame_;
 };
 
 } // namespace mapedit

@@ -38,7 +38,7 @@ WorldWindow::WorldWindow(EditorSession& session, MoveWindowTo moveWindowTo, QWid
     : QWidget(parent, Qt::Window), session_(session), moveWindowTo_(std::move(moveWindowTo)),
       tiles_(new WorldTiles(session.startDir(), this)), view_(new WorldView(*tiles_, this)),
       progress_(new QLabel(this)), hover_(new QLabel(this)), scale_(new QLabel(this)),
-      borders_(new QCheckBox(tr("Borders"), this)), followTimer_(new QTimer(this)) {
+      borders_(new QCheckBox(tr("Borders"), this)), followTimer_(new QTimer(this)), progressTimer_(new QTimer(this)) {
     setWindowTitle(tr("World"));
     borders_->setChecked(true);
     auto* line = new QHBoxLayout;
@@ -64,7 +64,16 @@ WorldWindow::WorldWindow(EditorSession& session, MoveWindowTo moveWindowTo, QWid
         scale_->setText(tr("Scale 1:%1").arg(1.0 / view_->scale(), 0, 'g', 3));
     });
     connect(borders_, &QCheckBox::toggled, view_, &WorldView::setBordersShown);
-    connect(tiles_, &WorldTiles::progressChanged, this, &WorldWindow::showProgress);
+    // The count changes with every tile: shown at once, then at most ten
+    // times a second.
+    progressTimer_->setSingleShot(true);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, &WorldWindow::showProgress);
+    connect(tiles_, &WorldTiles::progressChanged, this, [this] {
+        if (progressTimer_->isActive()) return;
+        showProgress();
+        progressTimer_->start();
+    });
     connect(tiles_, &WorldTiles::folderChanged, this, &WorldWindow::refreshHolds);
     followTimer_->setInterval(kFollowMs);
     connect(followTimer_, &QTimer::timeout, this, [this] {

@@ -72,6 +72,7 @@ private:
     QLabel* scale_;
     QCheckBox* borders_;
     QTimer* followTimer_;
+    QTimer* progressTimer_;
     int ticks_ = 0;
     bool placed_ = false;
 };

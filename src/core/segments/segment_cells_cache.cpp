@@ -6,6 +6,9 @@
 #include <cstring>
 
 namespace mapedit {
+
+static_assert(SegmentCellsRead::kSide == kSegmentCells);
+
 namespace {
 
 std::shared_ptr<const SegmentCellsRead> readSegment(const std::string& path) {
@@ -33,11 +36,6 @@ std::shared_ptr<const SegmentCellsRead> readSegment(const std::string& path) {
 }
 
 } // namespace
-
-const MapCell* SegmentCellsRead::at(int x, int y) const {
-    if (cells.empty() || x < 0 || y < 0 || x >= kSegmentCells || y >= kSegmentCells) return nullptr;
-    return &cells[size_t(x) * kSegmentCells + size_t(y)];
-}
 
 std::shared_ptr<const SegmentCellsRead> SegmentCellsCache::get(int index, const std::string& path,
                                                                const FileStamp& seen) {

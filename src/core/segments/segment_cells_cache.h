@@ -26,7 +26,11 @@ struct SegmentCellsRead {
     std::string reason; // why not
 
     // The cell at (x, y) of the segment, null when it holds nothing.
-    const MapCell* at(int x, int y) const;
+    const MapCell* at(int x, int y) const {
+        if (cells.empty() || x < 0 || y < 0 || x >= kSide || y >= kSide) return nullptr;
+        return &cells[size_t(x) * kSide + size_t(y)];
+    }
+    static constexpr int kSide = 40; // cells a side of a segment
 };
 
 class SegmentCellsCache {

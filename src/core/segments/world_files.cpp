@@ -19,16 +19,22 @@ std::string WorldFiles::path(int index) const {
     return place_.folder.empty() ? std::string() : SegmentPath(place_.folder, name(index));
 }
 
-std::vector<int> WorldFiles::rescan() {
-    auto now = std::make_shared<Stamps>(size_t(count()));
-    std::vector<int> changed;
-    for (int i = 0; i < count(); ++i) {
-        FileStamp& stamp = (*now)[size_t(i)];
-        if (place_.folder.empty()) stamp.state = FileStamp::State::Missing;
-        else stamp = StampOfFile(path(i));
-        if (!scanned_ || stamp != (*stamps_)[size_t(i)]) changed.push_back(i);
+WorldFiles::Stamps WorldFiles::Look(const ProjectPlace& place) {
+    const WorldFiles files(place);
+    Stamps stamps(size_t(files.count()));
+    for (int i = 0; i < files.count(); ++i) {
+        if (place.folder.empty()) stamps[size_t(i)].state = FileStamp::State::Missing;
+        else stamps[size_t(i)] = StampOfFile(files.path(i));
     }
-    stamps_ = std::move(now);
+    return stamps;
+}
+
+std::vector<int> WorldFiles::take(Stamps stamps) {
+    std::vector<int> changed;
+    if (stamps.size() != size_t(count())) return changed; // a look at another project
+    for (int i = 0; i < count(); ++i)
+        if (!scanned_ || stamps[size_t(i)] != (*stamps_)[size_t(i)]) changed.push_back(i);
+    stamps_ = std::make_shared<const Stamps>(std::move(stamps));
     scanned_ = true;
     return changed;
 }

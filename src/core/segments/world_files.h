@@ -39,7 +39,10 @@ public:
 
     // Looks at every file again; returns the segments whose stamp is not
     // what it was (all of them the first time).
-    std::vector<int> rescan();
+    std::vector<int> rescan() { return take(Look(place_)); }
+    // The look by itself (any thread), and taking its stamps as rescan does.
+    static Stamps Look(const ProjectPlace& place);
+    std::vector<int> take(Stamps stamps);
     // The stamps of the last look, unchanged from then on (threads keep
     // them while a later look makes new ones).
     std::shared_ptr<const Stamps> stamps() const { return stamps_; }

@@ -51,11 +51,13 @@ uint64_t FingerprintCells(const SegmentCellsRead& read, int col, int row, const 
     std::vector<uint16_t> drawn;
     drawn.reserve(size_t(kSegmentCells) * kSegmentCells * 4 + 1);
     appendCells(drawn, read, col, row, rects.tiles, [](std::vector<uint16_t>& out, const MapCell& c) {
-        out.insert(out.end(), {uint16_t(c.backTile & kIndexMask), c.middleTile});
+        out.push_back(uint16_t(c.backTile & kIndexMask));
+        out.push_back(c.middleTile);
     });
     drawn.push_back(0xFFFF); // where the tiles end
     appendCells(drawn, read, col, row, rects.objects, [](std::vector<uint16_t>& out, const MapCell& c) {
-        out.insert(out.end(), {uint16_t(c.frontObject & kIndexMask), c.objectLibrary});
+        out.push_back(uint16_t(c.frontObject & kIndexMask));
+        out.push_back(c.objectLibrary);
     });
     return XXH3_64bits(drawn.data(), drawn.size() * sizeof(uint16_t));
 }

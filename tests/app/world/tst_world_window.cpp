@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(w.view().tileDivisor(), 8);
         w.waitIdle();
         QVERIFY(w.tiles().complete());
-        QVERIFY(w.world->progressLine()->isHidden());
+        QTRY_VERIFY(w.world->progressLine()->isHidden());
 
         SegmentWorld world;
         QVERIFY(world.open(w.f.dir.filePath("w.mp").toStdString()).ok);
