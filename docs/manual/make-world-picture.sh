@@ -26,5 +26,5 @@ trap 'rm -rf "$pack"' EXIT
 } | "$cli" run -C "$pack" - >/dev/null
 rm -f "$pack/W100104.sem" "$pack/W104101.sem"
 mkdir -p "$out"
-"$picture" "$pack" "$pack/w.mp" "$out/world.png" 900 560 --window 3 3
+"$picture" "$pack" "$pack/w.mp" "$out/world.png" 900 460 --window 3 3
 echo "$out/world.png"

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -76,8 +77,14 @@ int main(int argc, char** argv) {
     segments.showWorld();
     QElapsedTimer waited;
     waited.start();
-    while (!world.tiles().idle() && waited.elapsed() < 120000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    QApplication::processEvents();
+    // Drawn, and the line below and the view shown as they are then (both
+    // follow the drawing a few times a second).
+    while ((!world.tiles().idle() || world.progressLine()->isVisible()) && waited.elapsed() < 120000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 300;) {
+        if (!settle.isValid()) settle.start();
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     if (!world.grab().save(args[3])) {
         std::fprintf(stderr, "%s: cannot be written\n", argv[3]);
         return 1;

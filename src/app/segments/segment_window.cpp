@@ -129,8 +129,8 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
     layout->addLayout(form);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // A window of its own beside the main window, not inside this tool
-    // window, which Edit hides.
+    // A tool window of the main window, like this one, but not inside it:
+    // Edit hides this one.
     world_ = new WorldWindow(session_, [this](int col, int row) { moveWindowTo(col, row); }, parentWidget());
 }
 

@@ -35,7 +35,7 @@ ProjectPlace PlaceOf(const SegmentProject& project) {
 } // namespace
 
 WorldWindow::WorldWindow(EditorSession& session, MoveWindowTo moveWindowTo, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), moveWindowTo_(std::move(moveWindowTo)),
+    : QWidget(parent, Qt::Tool), session_(session), moveWindowTo_(std::move(moveWindowTo)),
       tiles_(new WorldTiles(session.startDir(), this)), view_(new WorldView(*tiles_, this)),
       progress_(new QLabel(this)), hover_(new QLabel(this)), scale_(new QLabel(this)),
       borders_(new QCheckBox(tr("Borders"), this)), followTimer_(new QTimer(this)), progressTimer_(new QTimer(this)) {

@@ -4,7 +4,8 @@
 // segment under the mouse and the scale. It follows the session's project
 // and segment window; a click on a segment (or a drag of the outline) moves
 // the segment window through `moveWindowTo`, which the Segments window gives
-// (the same steps as its Edit button).
+// (the same steps as its Edit button). Like the palettes it is a tool window
+// of the main window: above it, below its questions.
 
 #include "app/world/held_segments.h"
 #include "core/session/editor_session.h"
