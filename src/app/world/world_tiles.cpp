@@ -11,9 +11,10 @@
 namespace mapedit {
 namespace {
 
-// The base picture stays below 32 MB: larger worlds get a coarser one.
+// The base picture stays below 32 MB: larger worlds get a coarser one (at
+// 1/512 a segment is 3 x 2 pixels, and the largest project fits).
 constexpr int64_t kBaseMaxPixels = int64_t(8) << 20;
-constexpr int kCoarsestBase = 128;
+constexpr int kCoarsestBase = 512;
 // Finer tiles the view does not show any more are dropped beyond this.
 constexpr size_t kFineBudget = size_t(8) << 20;
 // Segments read and kept: three rows of a wide world and some.

@@ -1,8 +1,8 @@
 #include "app/world/world_view.h"
 
+#include "app/world/frame_marks.h"
 #include "app/world/world_tiles.h"
 #include "core/segments/project_file.h"
-#include "app/world/frame_marks.h"
 #include "render/nearest_scale.h"
 
 #include <QApplication>
