@@ -269,9 +269,12 @@ void MainWindow::addConflictsDock() {
     if (!session_.conflicts().active()) conflictsDock_->hide();
 }
 
-// After the specified items and the docks: the whole segment project.
+// After the specified items, with the navigation docks (History stays last):
+// the whole segment project.
 void MainWindow::addWorldItem() {
-    connect(showMenu_->addAction(tr("World")), &QAction::triggered, this, [this] {
+    auto* world = new QAction(tr("World"), showMenu_);
+    showMenu_->insertAction(historyDock_->toggleViewAction(), world);
+    connect(world, &QAction::triggered, this, [this] {
         if (windows_ && windows_->segmentWindow) windows_->segmentWindow->showWorld();
     });
 }
