@@ -198,10 +198,10 @@ void MapRenderer::paintMarks(QPainter& p, int x0, int x1, int y0, int y1) const 
             }
             int light = 0, door = 0, offset = 0;
             if (!doc_.grid.getLightDoor(x, y, light, door, offset)) continue;
-            if (light > 0)
+            if (light > 0 && view_.showLights)
                 DrawZoomTransparent(p, libraries_.smallTiles(), cellLeft(x), cellTop(y), kLightSymbol,
                                     view_.zoomRate, true);
-            if (labels && door > 0)
+            if (labels && door > 0 && view_.showDoors)
                 drawLabel(p, cellLeft(x), cellTop(y),
                           doorKind(door) + QString::number(door & 0x7F) + '/' + QString::number(offset));
         }
@@ -251,10 +251,10 @@ void MapRenderer::redrawCells(QPainter& painter, int x0, int y0, int w, int h) c
         for (int x = x0; x <= x0 + w; ++x) {
             int light = 0, door = 0, offset = 0;
             if (!win.contains(x, y) || !doc_.grid.getLightDoor(x, y, light, door, offset)) continue;
-            if (light > 0)
+            if (light > 0 && view_.showLights)
                 DrawZoomTransparent(painter, libraries_.smallTiles(), cellLeft(x), cellTop(y), kLightSymbol,
                                     view_.zoomRate, true);
-            if (labels && door > 0) drawLabel(painter, cellLeft(x) + kRedrawLabelRight, cellTop(y) - kRedrawLabelUp, doorKind(door));
+            if (labels && door > 0 && view_.showDoors) drawLabel(painter, cellLeft(x) + kRedrawLabelRight, cellTop(y) - kRedrawLabelUp, doorKind(door));
         }
 }
 

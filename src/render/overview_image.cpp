@@ -1,35 +1,12 @@
 #include "render/overview_image.h"
 
-#include "render/picture_reach.h"
+#include "render/overview_cells.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
 namespace mapedit {
-namespace {
-
-constexpr int kLastLibrary = 255; // the cell's library byte
-
-// Copies `src` with its top-left corner at (x, y) into `dst`, only inside
-// `clip`; keyed pictures leave their see-through pixels alone. The pixels are
-// those QPainter::drawImage gives for these pictures (alpha only 0 or 255).
-void blit(QImage& dst, const QImage& src, int x, int y, const QRect& clip, bool keyed) {
-    const QRect r = QRect(x, y, src.width(), src.height()).intersected(clip);
-    if (r.isEmpty()) return;
-    for (int row = r.top(); row <= r.bottom(); ++row) {
-        const auto* s = reinterpret_cast<const uint32_t*>(src.constScanLine(row - y)) + (r.left() - x);
-        auto* d = reinterpret_cast<uint32_t*>(dst.scanLine(row)) + r.left();
-        if (!keyed) {
-            std::memcpy(d, s, size_t(r.width()) * sizeof(uint32_t));
-            continue;
-        }
-        for (int i = 0; i < r.width(); ++i)
-            if (s[i] >> 24) d[i] = s[i];
-    }
-}
-
-} // namespace
 
 OverviewImage::OverviewImage(const MapDocument& doc, LibrarySet& libraries) : doc_(doc), libraries_(libraries) {}
 
@@ -47,17 +24,7 @@ void OverviewImage::setDivisor(int divisor) {
 }
 
 void OverviewImage::prepareTables() {
-    const double zoom = 1.0 / divisor_;
-    tiles_ = std::make_unique<ScaledPictureTable>(libraries_.tiles(), zoom, false);
-    smallTiles_ = std::make_unique<ScaledPictureTable>(libraries_.smallTiles(), zoom, true);
-    objects_.clear();
-    objects_.resize(kLastLibrary + 1);
-    // Cells a picture can reach beyond its own, rounded up, one more for the
-    // integer positions.
-    const PictureReach px = ReachAt(libraries_, zoom, false);
-    reach_.right = (px.right() * divisor_ + 47) / 48 + 1;
-    reach_.down = (std::max(px.bigHeight, px.smallHeight) * divisor_ + 31) / 32 + 1;
-    reach_.up = (px.objectHeight * divisor_ + 31) / 32 + 1;
+    pictures_ = std::make_unique<OverviewPictures>(libraries_, divisor_);
     builtDivisor_ = divisor_;
 }
 
@@ -69,7 +36,7 @@ void OverviewImage::takeSnapshot() {
 }
 
 void OverviewImage::rebuild() {
-    if (divisor_ != builtDivisor_ || !tiles_) prepareTables();
+    if (divisor_ != builtDivisor_ || !pictures_) prepareTables();
     width_ = std::clamp(doc_.width, 0, kMapLimit);
     height_ = std::clamp(doc_.height, 0, kMapLimit);
     const int w = (doc_.width * 48) / divisor_, h = (doc_.height * 32) / divisor_;
@@ -90,32 +57,8 @@ void OverviewImage::rebuild() {
 
 void OverviewImage::paintCells(const QRect& pixels, int x0, int x1, int y0, int y1) {
     const MapGrid& grid = doc_.grid;
-    const int cx0 = std::max(x0 - reach_.right, 0), cx1 = std::min(x1, width_ - 1);
-    const int top = std::max(y0 - reach_.down, 0), bottom = std::min(y1, height_ - 1);
-    for (int y = top + (top & 1); y <= bottom; y += 2)
-        for (int x = cx0 + (cx0 & 1); x <= cx1; x += 2)
-            if (const QImage* p = tiles_->find(grid.getBackImage(x, y)))
-                blit(image_, *p, (x * 48) / divisor_, (y * 32) / divisor_, pixels, false);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = cx0; x <= cx1; ++x)
-            if (const QImage* p = smallTiles_->find(grid.getMiddleImage(x, y)))
-                blit(image_, *p, (x * 48) / divisor_, (y * 32) / divisor_, pixels, true);
-    const int objectBottom = std::min(y1 + reach_.up, height_ - 1);
-    for (int y = std::max(y0, 0); y <= objectBottom; ++y)
-        for (int x = cx0; x <= cx1; ++x) {
-            const int n = grid.getObjectNumber(x, y);
-            if (n < 0) continue;
-            const int library = objectLibraryIndex(n);
-            if (library > kLastLibrary) continue;
-            std::unique_ptr<ScaledPictureTable>& table = objects_[size_t(library)];
-            if (!table) {
-                ImageLibrary* lib = libraries_.objectLibrary(n);
-                if (!lib) continue;
-                table = std::make_unique<ScaledPictureTable>(*lib, 1.0 / divisor_, true);
-            }
-            if (const QImage* p = table->find(n % kObjectMultiplier))
-                blit(image_, *p, (x * 48) / divisor_, ((y + 1) * 32) / divisor_ - p->height(), pixels, true);
-        }
+    PaintOverviewCells(image_, QPoint(0, 0), pixels, *pictures_, CellBlock{x0, y0, x1, y1}, width_, height_,
+                       [&grid](int x, int y) { return &grid.at(x, y); });
 }
 
 void OverviewImage::cellsChanged(int x0, int y0, int x1, int y1) {
@@ -129,7 +72,7 @@ void OverviewImage::cellsChanged(int x0, int y0, int x1, int y1) {
         std::memcpy(static_cast<void*>(&drawn_[size_t(x) * size_t(height_) + size_t(y0)]), &doc_.grid.at(x, y0),
                     size_t(y1 - y0 + 1) * sizeof(MapCell));
     // What the old and the new pictures of these cells covered.
-    markChunks(x0, y0 - reach_.up, x1 + reach_.right, y1 + reach_.down);
+    markChunks(x0, y0 - pictures_->reach().up, x1 + pictures_->reach().right, y1 + pictures_->reach().down);
 }
 
 void OverviewImage::markChunks(int x0, int y0, int x1, int y1) {

@@ -19,7 +19,7 @@
 
 #include "core/images/library_set.h"
 #include "core/map/map_document.h"
-#include "render/scaled_picture_table.h"
+#include "render/overview_pictures.h"
 
 #include <QImage>
 #include <QRect>
@@ -69,9 +69,6 @@ public:
     static constexpr int kChunk = 16; // cells a side of the pieces redrawn
 
 private:
-    struct Reach {
-        int right = 0, down = 0, up = 0; // in cells
-    };
     void prepareTables();
     void takeSnapshot();
     void markChunks(int x0, int y0, int x1, int y1);
@@ -84,9 +81,7 @@ private:
     int builtDivisor_ = 0;
     int width_ = -1, height_ = -1; // map size the picture was built for
     QImage image_;
-    Reach reach_;
-    std::unique_ptr<ScaledPictureTable> tiles_, smallTiles_;
-    std::vector<std::unique_ptr<ScaledPictureTable>> objects_; // by library number
+    std::unique_ptr<OverviewPictures> pictures_;
     std::vector<MapCell> drawn_;   // the cells as last drawn, column by column
     std::vector<uint8_t> dirty_;   // chunks to redraw
     int chunksX_ = 0, chunksY_ = 0;

@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <vector>
 
 namespace mapedit {
@@ -25,7 +26,9 @@ private:
     double zoom_;
     bool keyBlack_;
     std::vector<QImage> pictures_;
-    std::vector<bool> made_;
+    // Bytes, not bits: threads that find pictures already made read their
+    // flags while one thread makes others.
+    std::vector<uint8_t> made_;
 };
 
 } // namespace mapedit

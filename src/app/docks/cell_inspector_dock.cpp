@@ -59,7 +59,7 @@ QString doorText(const CellInspection& c) {
 } // namespace
 
 CellInspectorDock::CellInspectorDock(EditorSession& session, MapView& view, QWidget* parent)
-    : QDockWidget(tr("Cell Inspector"), parent), session_(session) {
+    : QDockWidget(tr("Cell Inspector"), parent), session_(session), view_(view) {
     setObjectName(QStringLiteral("CellInspectorDock"));
     auto* body = new QWidget(this);
     auto* form = new QFormLayout(body);
@@ -82,11 +82,15 @@ CellInspectorDock::CellInspectorDock(EditorSession& session, MapView& view, QWid
         else
             unpin();
     });
+    findNext_ = new QPushButton(tr("Find Next"), body);
+    findNext_->setToolTip(tr("Show the next cell holding what Select Same matches here (F3)"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(selectSame_);
     buttons->addWidget(replace_);
     buttons->addWidget(pin_);
     form->addRow(buttons);
+    form->addRow(findNext_);
+    connect(findNext_, &QPushButton::clicked, this, &CellInspectorDock::findNext);
     connect(selectSame_, &QPushButton::clicked, this, &CellInspectorDock::selectSameClicked);
     connect(replace_, &QPushButton::clicked, this, [this] {
         if (const auto cell = inspectedCell()) emit replaceFromCell(cell->first, cell->second);
@@ -118,6 +122,19 @@ void CellInspectorDock::selectSameClicked() {
     const auto cell = inspectedCell();
     if (!cell || session_.regions().selectSame(cell->first, cell->second) != RegionResult::Done)
         session_.host().beep();
+}
+
+void CellInspectorDock::findNext() {
+    const auto cell = inspectedCell();
+    const auto found = cell ? session_.regions().findNext(cell->first, cell->second) : std::nullopt;
+    if (!found) {
+        session_.host().beep();
+        return;
+    }
+    show();
+    raise();
+    pinCell(found->first, found->second);
+    view_.showCell(found->first, found->second);
 }
 
 void CellInspectorDock::pinCell(int col, int row) {

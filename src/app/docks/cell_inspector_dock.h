@@ -46,6 +46,12 @@ public:
     QPushButton* selectSameButton() const { return selectSame_; }
     QPushButton* replaceButton() const { return replace_; }
     QPushButton* pinButton() const { return pin_; }
+    QPushButton* findNextButton() const { return findNext_; }
+    // "Find Next": the next cell of the map, in reading order and going
+    // round, holding what Select Same matches here; the view shows it and
+    // the dock pins it, so that the next Find Next goes on from there. A
+    // beep when there is none.
+    void findNext();
     bool pinned() const { return pinned_; }
     // Keeps showing this cell until unpin(); only while the dock is shown.
     void pinCell(int col, int row);
@@ -65,6 +71,8 @@ private:
     QPushButton* selectSame_ = nullptr;
     QPushButton* replace_ = nullptr;
     QPushButton* pin_ = nullptr;
+    QPushButton* findNext_ = nullptr;
+    MapView& view_;
     bool pinned_ = false;
     QTimer delay_;
     int col_ = -1, row_ = -1;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
@@ -37,6 +38,13 @@ QRect MapView::paintBoxOnViewport() const {
 void MapView::centerOn(QPointF point) {
     horizontalScrollBar()->setValue(qRound(point.x() - viewport()->width() / 2.0));
     verticalScrollBar()->setValue(qRound(point.y() - viewport()->height() / 2.0));
+}
+
+void MapView::showCell(int col, int row) {
+    const double zoom = session_.view().zoomRate;
+    centerOn(QPointF((col + 0.5) * 48 * zoom, (row + 0.5) * 32 * zoom));
+    shownCell_ = QPoint(col, row);
+    viewport()->update();
 }
 
 void MapView::paintBoxResized() {
@@ -199,6 +207,22 @@ void MapView::paintEvent(QPaintEvent* event) {
         DrawGridLines(painter, box, QPoint(scrollX(), scrollY()), session_.view().zoomRate,
                       session_.doc().width, session_.doc().height);
     overlay_.paint(painter, box, QPoint(scrollX(), scrollY()), paintBoxOnViewport());
+    if (shownCell_) paintShownCell(painter);
+}
+
+// A frame a little larger than the cell, so that it shows at every zoom.
+void MapView::paintShownCell(QPainter& painter) {
+    const double zoom = session_.view().zoomRate;
+    const QRectF cell(shownCell_->x() * 48 * zoom - scrollX(), shownCell_->y() * 32 * zoom - scrollY(), 48 * zoom,
+                      32 * zoom);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(255, 255, 255), 4));
+    painter.drawRect(cell.adjusted(-3, -3, 3, 3));
+    painter.setPen(QPen(QColor(220, 30, 30), 2));
+    painter.drawRect(cell.adjusted(-3, -3, 3, 3));
+    painter.restore();
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {
@@ -302,7 +326,63 @@ void MapView::keepAnchorUnderMouse() {
     verticalScrollBar()->setValue(qRound(zoomAnchor_->cell.y() * 32 * zoom - zoomAnchor_->viewport.y()));
 }
 
+// --- Panning by hand --------------------------------------------------------
+
+bool MapView::startPan(QMouseEvent* event) {
+    const bool middle = event->button() == Qt::MiddleButton && session_.middleButtonFree();
+    const bool space = event->button() == Qt::LeftButton && spaceHeld_;
+    if (pan_ || (!middle && !space)) return false;
+    pan_ = Pan{event->button(), event->globalPosition(), QPoint(scrollX(), scrollY())};
+    if (!cursorBeforeHand_) cursorBeforeHand_ = viewport()->cursor();
+    viewport()->setCursor(Qt::ClosedHandCursor);
+    return true;
+}
+
+void MapView::endPan() {
+    pan_.reset();
+    showSpaceHeld(spaceHeld_);
+}
+
+void MapView::showSpaceHeld(bool held) {
+    if (held || pan_) {
+        if (!cursorBeforeHand_) cursorBeforeHand_ = viewport()->cursor();
+        viewport()->setCursor(pan_ ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    } else if (cursorBeforeHand_) {
+        viewport()->setCursor(*cursorBeforeHand_);
+        cursorBeforeHand_.reset();
+    }
+}
+
+void MapView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) showSpaceHeld(spaceHeld_ = true);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void MapView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat()) showSpaceHeld(spaceHeld_ = false);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void MapView::focusOutEvent(QFocusEvent* event) {
+    // The release of Space may go to another window.
+    if (spaceHeld_) showSpaceHeld(spaceHeld_ = false);
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
 void MapView::mousePressEvent(QMouseEvent* event) {
+    if (startPan(event)) return;
+    if (shownCell_) {
+        shownCell_.reset();
+        viewport()->update();
+    }
     const std::optional<MouseButton> button = ButtonFrom(event->button());
     const QPoint pos = event->position().toPoint();
     mousePos_ = pos;
@@ -324,6 +404,13 @@ void MapView::mousePressEvent(QMouseEvent* event) {
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     mousePos_ = pos;
+    if (pan_) {
+        if (!(event->buttons() & pan_->button)) return endPan(); // released elsewhere
+        const QPointF moved = event->globalPosition() - pan_->from;
+        horizontalScrollBar()->setValue(pan_->scroll.x() - qRound(moved.x()));
+        verticalScrollBar()->setValue(pan_->scroll.y() - qRound(moved.y()));
+        return;
+    }
     // A release can go elsewhere (a modal dialog opened by the click).
     if (event->buttons() == Qt::NoButton) dragging_ = false;
     if (regionToolHasMouse()) return regionMouse(event);
@@ -338,6 +425,10 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (pan_) {
+        if (event->button() == pan_->button) endPan();
+        return; // a pan is no stroke
+    }
     if (event->buttons() == Qt::NoButton) {
         dragging_ = false;
         session_.mapPaintMouseUp(); // the stroke is one History row

@@ -19,6 +19,7 @@
 #include "core/session/editor_session.h"
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QPointF>
 
 #include <optional>
@@ -65,6 +66,10 @@ public:
     // Scrolls so that this paint-box point is in the middle of the view (as
     // far as the scroll ranges allow).
     void centerOn(QPointF paintBoxPoint);
+    // Brings cell (col, row) into the middle of the view and outlines it
+    // until the next press on the map (Go to Cell, Find Next).
+    void showCell(int col, int row);
+    std::optional<QPoint> shownCell() const { return shownCell_; }
 
 signals:
     // Cells x0..x1, y0..y1 were redrawn after an edit.
@@ -88,8 +93,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Panning by hand: the middle button where a press of it does nothing,
+    // or the left button while Space is held. True when the press began one.
+    bool startPan(QMouseEvent* event);
+    void endPan();
+    void showSpaceHeld(bool held);
+    void paintShownCell(QPainter& painter);
     void updateScrollBars();
     void syncCanvas();
     void requestFullRepaint();
@@ -133,6 +147,16 @@ private:
     // erases them), so that a scroll can take them off before moving pixels.
     std::vector<std::vector<PixelRect>> shownCursors_;
     std::optional<ZoomAnchor> zoomAnchor_;
+    struct Pan {
+        Qt::MouseButton button;
+        QPointF from;  // global position of the press
+        QPoint scroll; // the scroll position then
+    };
+    std::optional<Pan> pan_;
+    std::optional<QPoint> shownCell_;
+    bool spaceHeld_ = false;
+    // The viewport's cursor before a pan or Space showed the hand.
+    std::optional<QCursor> cursorBeforeHand_;
     QPoint zoomAngle_;      // wheel turn not yet worth a zoom step
     QPointF scrollRest_;    // fractions of a pixel not yet scrolled
 };

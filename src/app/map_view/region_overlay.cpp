@@ -129,7 +129,10 @@ void RegionOverlay::paint(QPainter& painter, const QRect& area, QPoint scroll, c
     painter.save();
     painter.setClipRect(box);
     const QRect inBox = box.translated(scroll); // paint-box pixels
-    if (selection_ && selection_->intersects(inBox)) paintSelection(painter, inBox, scroll);
+    // Hiding the overlay hides the selection that stays; the rectangle being
+    // dragged and the paste preview are the tool at work and always show.
+    if (selection_ && selection_->intersects(inBox) && session_.view().showRegionOverlay)
+        paintSelection(painter, inBox, scroll);
     if (drag_ && drag_->intersects(inBox)) {
         const QRect r = drag_->translated(-scroll);
         painter.fillRect(r, kDragTint);

@@ -1,11 +1,13 @@
 #include "app/palettes/object_browser_window.h"
 
 #include "app/palettes/object_grid.h"
+#include "app/palettes/palette_finder.h"
 #include "app/widgets/window_placement.h"
 #include "core/session/editor_session.h"
 
 #include <QComboBox>
 #include <QScrollBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace mapedit {
@@ -27,7 +29,15 @@ ObjectBrowserWindow::ObjectBrowserWindow(EditorSession& session, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(list_);
+    // The number field beside the list, so that the one row of pictures
+    // keeps its height.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    top->addWidget(list_, 1);
+    auto* finder = new PaletteFinder(tr("Picture number"), [this](int picture) { return showPicture(picture); }, this);
+    finder->setMaximumWidth(140);
+    top->addWidget(finder);
+    layout->addLayout(top);
     layout->addWidget(grid_, 1);
     resize(620, 163);
     PlaceAtMapRight(this, 20, 600);
@@ -41,6 +51,14 @@ void ObjectBrowserWindow::showEvent(QShowEvent* event) {
     session_.objectBrowser().formShow();
     grid_->refresh();
     QWidget::showEvent(event);
+}
+
+// A picture of the library shown, chosen as a click on it would.
+bool ObjectBrowserWindow::showPicture(int picture) {
+    if (!session_.objectBrowser().showsPicture(picture)) return false;
+    columnClicked(picture);
+    grid_->showColumn(picture);
+    return true;
 }
 
 void ObjectBrowserWindow::libraryChosen(int index) {

@@ -26,6 +26,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool showPicture(int picture);
     void libraryChosen(int index);
     void columnClicked(int col);
 

@@ -1,6 +1,7 @@
 #include "app/palettes/object_set_palette_window.h"
 
 #include "app/palettes/object_set_preview.h"
+#include "app/palettes/palette_finder.h"
 #include "app/palettes/set_grid.h"
 #include "app/widgets/mouse_input.h"
 #include "app/widgets/window_placement.h"
@@ -47,6 +48,12 @@ ObjectSetPaletteWindow::ObjectSetPaletteWindow(EditorSession& session, QWidget* 
     layout->setSpacing(0);
     layout->addWidget(panel);
     layout->addWidget(grid_);
+    // Sets are numbered from 1, as the status bar names them ("set #3").
+    layout->addWidget(new PaletteFinder(tr("Set number"), [this](int number) {
+        if (number < 1 || number > session_.objectSets().rowCount()) return false;
+        grid_->clickRow(number - 1);
+        return true;
+    }, this));
     setFixedWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
     PlaceAtMapRight(this, 680, 90);

@@ -1,5 +1,6 @@
 #include "app/palettes/small_tile_palette.h"
 
+#include "app/palettes/palette_finder.h"
 #include "app/palettes/palette_grid.h"
 #include "app/widgets/render_bridge.h"
 #include "app/widgets/text_room.h"
@@ -23,6 +24,11 @@ SmallTilePalette::SmallTilePalette(EditorSession& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
+    layout->addWidget(new PaletteFinder(tr("Set number"), [this](int set) {
+        if (set >= session_.palettes().smallSetCount) return false;
+        grid_->clickCell(0, set);
+        return true;
+    }, this));
     // Wide enough for the window manager to show the whole title beside its
     // buttons, not "Sm… Tile".
     resize(std::max(170, TitleRoom(this)), 483);

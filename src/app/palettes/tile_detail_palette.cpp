@@ -1,5 +1,6 @@
 #include "app/palettes/tile_detail_palette.h"
 
+#include "app/palettes/palette_finder.h"
 #include "app/palettes/palette_grid.h"
 #include "app/widgets/render_bridge.h"
 #include "app/widgets/window_placement.h"
@@ -16,6 +17,12 @@ TileDetailPalette::TileDetailPalette(EditorSession& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
+    layout->addWidget(new PaletteFinder(tr("Picture number"), [this](int picture) {
+        if (picture >= session_.libraries().tilesImageCount()) return false;
+        refreshRows();
+        grid_->clickCell(picture % 5, picture / 5);
+        return true;
+    }, this));
     setMinimumWidth(264);
     setMaximumWidth(267);
     resize(264, 483);

@@ -1,5 +1,6 @@
 #include "app/palettes/tile_palette.h"
 
+#include "app/palettes/palette_finder.h"
 #include "app/palettes/palette_grid.h"
 #include "app/widgets/mouse_input.h"
 #include "app/widgets/render_bridge.h"
@@ -25,6 +26,11 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
+    layout->addWidget(new PaletteFinder(tr("Set number"), [this](int set) {
+        if (set >= session_.palettes().tileSetCount) return false;
+        grid_->clickCell(0, set);
+        return true;
+    }, this));
     setFixedWidth(171);
     resize(171, 483);
     PlaceAtMapRight(this, 20, 90);

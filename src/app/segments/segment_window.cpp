@@ -1,6 +1,7 @@
 #include "app/segments/segment_window.h"
 
 #include "app/widgets/window_placement.h"
+#include "app/world/world_window.h"
 #include "core/segments/segment_holds.h"
 #include "core/session/editor_session.h"
 
@@ -158,6 +159,10 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
         form->addWidget(button, b.row, b.col);
         connect(button, &QPushButton::clicked, this, b.handler);
     }
+    // After the specified buttons: the whole project as one picture.
+    auto* world = new QPushButton(tr("World"), this);
+    form->addWidget(world, 3, 3);
+    connect(world, &QPushButton::clicked, this, &SegmentWindow::showWorld);
     form->setColumnMinimumWidth(2, 86);
     form->setColumnMinimumWidth(3, 86);
 
@@ -182,6 +187,16 @@ SegmentWindow::SegmentWindow(EditorSession& session, QWidget* parent)
     connect(folderWatch_, &QFileSystemWatcher::directoryChanged, this, [this] {
         if (isVisible()) showHolds();
     });
+
+    // A tool window of the main window, like this one, but not inside it:
+    // Edit hides this one.
+    world_ = new WorldWindow(session_, [this](int col, int row) { moveWindowTo(col, row); }, parentWidget());
+    world_->setHeldSegmentsSource([this] { return heldByOthers(); });
+}
+
+SegmentWindow::~SegmentWindow() {
+    // Without a main window to own it, the World window goes with this one.
+    if (world_ && !world_->parent()) delete world_;
 }
 
 QPushButton* SegmentWindow::button(const QString& text) const {
@@ -230,6 +245,28 @@ void SegmentWindow::showHolds() {
     model_->setHolds(holds, project_.holdEnvironment(), project_.holder().editorId());
 }
 
+// The segments another live editor holds, for the World window's tint.
+std::vector<HeldSegment> SegmentWindow::heldByOthers() const {
+    std::vector<HeldSegment> out;
+    if (project_.projectDir.empty()) return out;
+    std::map<std::string, SegmentHold> byName;
+    for (SegmentHold& h : ListHolds(project_.projectDir)) byName[h.segment] = std::move(h);
+    if (byName.empty()) return out;
+    const std::string self = project_.holder().editorId();
+    for (int row = 0; row < project_.rowCount(); ++row)
+        for (int col = 0; col < project_.colCount(); ++col) {
+            const auto it = byName.find(project_.cellName(col, row));
+            if (it == byName.end() || it->second.editor == self || !HoldIsLive(it->second, project_.holdEnvironment()))
+                continue;
+            const SegmentHold& h = it->second;
+            out.push_back({col, row,
+                           tr("%1 on %2 since %3")
+                               .arg(QString::fromStdString(h.user), QString::fromStdString(h.host),
+                                    QString::fromStdString(HoldTimeText(h.since)))});
+        }
+    return out;
+}
+
 void SegmentWindow::refreshHolds() {
     const std::vector<std::string> lost = project_.holder().refresh();
     if (!lost.empty()) {
@@ -255,6 +292,17 @@ void SegmentWindow::cancelClicked() {
     hide();
 }
 
+void SegmentWindow::moveWindowTo(int col, int row) {
+    if (project_.moveWindowTo(col, row)) hide();
+    refresh();
+}
+
+void SegmentWindow::showWorld() {
+    world_->show();
+    world_->raise();
+    world_->activateWindow();
+}
+
 void SegmentWindow::moveWindowClicked(SegmentDirection direction) {
     if (!session_.doc().segmentEditing) return;
     if (project_.moveWindow(direction)) hide();
@@ -272,6 +320,7 @@ void SegmentWindow::refresh() {
     syncing_ = false;
     applyScroll();
     showHolds();
+    world_->refresh();
 }
 
 // Scrolls the grid to the project's top-left cell; where the grid cannot

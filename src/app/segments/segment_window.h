@@ -8,6 +8,7 @@
 // and this one's in two colours), with a tooltip naming who holds them and
 // since when. The window also keeps this editor's holds fresh.
 
+#include "app/world/held_segments.h"
 #include "core/session/segment_project.h"
 
 #include <QPoint>
@@ -23,11 +24,13 @@ namespace mapedit {
 
 class EditorSession;
 class SegmentNameModel;
+class WorldWindow;
 
 class SegmentWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SegmentWindow(EditorSession& session, QWidget* parent = nullptr);
+    ~SegmentWindow() override;
 
     // The main window's "Lt", "Rt", "Up", "Dn": while a segment window is
     // edited, move it; otherwise nothing.
@@ -41,6 +44,12 @@ public:
     void editClicked();
     void saveSegmentsClicked();
     void cancelClicked();
+    // The segment window with its top-left segment at (col, row), loaded as
+    // Edit loads it: the World window's clicks come here.
+    void moveWindowTo(int col, int row);
+    // "World", after the specified buttons: the whole project as a picture.
+    void showWorld();
+    WorldWindow* worldWindow() const { return world_; }
 
     QTableView* grid() const { return grid_; }
     QLineEdit* identEdit() const { return edIdent_; }
@@ -50,6 +59,7 @@ public:
 
     // Reads the holds of the project's folder again (the grid's tints).
     void showHolds();
+    std::vector<HeldSegment> heldByOthers() const;
     // Writes the time into this editor's holds (a timer does it regularly).
     void refreshHolds();
 
@@ -72,6 +82,7 @@ private:
     QLineEdit* edIdent_;
     QLineEdit* edCol_;
     QLineEdit* edRow_;
+    WorldWindow* world_ = nullptr;
     bool syncing_ = false;
     bool placed_ = false;
     QPoint placedAt_;

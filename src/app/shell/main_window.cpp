@@ -2,6 +2,7 @@
 
 #include "app/dialogs/about_dialog.h"
 #include "app/dialogs/cell_move_window.h"
+#include "app/dialogs/go_to_cell_dialog.h"
 #include "app/dialogs/keys_help_window.h"
 #include "app/docks/cell_inspector_dock.h"
 #include "app/docks/conflicts_dock.h"
@@ -12,6 +13,7 @@
 #include "app/map_view/map_view.h"
 #include "app/object_editor/object_editor_window.h"
 #include "app/palettes/object_browser_window.h"
+#include "app/palettes/recent_picks_bar.h"
 #include "app/palettes/small_tile_palette.h"
 #include "app/palettes/tile_detail_palette.h"
 #include "app/palettes/tile_palette.h"
@@ -105,12 +107,17 @@ MainWindow::MainWindow(EditorSession& session, GuiHost& host, const std::string&
     setCentralWidget(mapView_);
     buildMenus();
     buildToolBar();
+    // Beside the tool bar: what was painted with lately.
+    recentPicks_ = new RecentPicksBar(session_, this);
+    addToolBar(Qt::TopToolBarArea, recentPicks_);
+    connect(mapView_, &MapView::cellPressed, recentPicks_, &RecentPicksBar::refresh);
     buildStatusBar();
     addNavigationDocks();
     host_.setWindow(this, mapView_);
     session_.formCreate(folder);
     addHistoryDock();
     addConflictsDock();
+    addWorldItem();
     new MapFileDrop(this, [this](const QString& path) { return openFile(path); });
     for (const LayerItem& item : kLayerItems)
         layerActions_[size_t(item.layer)]->setChecked(session_.layerChecked(item.layer));
@@ -227,6 +234,26 @@ void MainWindow::buildToolsMenu() {
     connect(tools->addAction(tr("Cell Move")), &QAction::triggered, this, [this] {
         if (windows_ && windows_->cellMove) windows_->cellMove->showMoveDialog();
     });
+    // After the specified items: getting around the map.
+    tools->addSeparator();
+    connect(tools->addAction(tr("Go to Cell…")), &QAction::triggered, this, &MainWindow::goToCell);
+    connect(tools->addAction(tr("Find Next")), &QAction::triggered, this,
+            [this] { cellInspectorDock_->findNext(); });
+}
+
+// The cell as the status bar names it: in the whole segmented map while a
+// segment window is edited.
+void MainWindow::goToCell() {
+    const MapDocument& doc = session_.doc();
+    if (doc.width <= 0 || doc.height <= 0) return session_.host().beep();
+    const QPoint origin = doc.segmentEditing ? QPoint(session_.segmentOriginX, session_.segmentOriginY) : QPoint();
+    QPoint start = origin;
+    if (const auto cell = cellInspectorDock_->inspectedCell()) start += QPoint(cell->first, cell->second);
+    const std::optional<QPoint> chosen = AskCellToGoTo(this, QRect(origin, QSize(doc.width, doc.height)), start);
+    if (!chosen) return;
+    const QPoint cell = *chosen - origin;
+    mapView_->showCell(cell.x(), cell.y());
+    cellInspectorDock_->pinCell(cell.x(), cell.y());
 }
 
 void MainWindow::buildShowMenu() {
@@ -241,12 +268,35 @@ void MainWindow::buildShowMenu() {
         connect(action, &QAction::triggered, this, [this, layer, action] {
             session_.toggleLayer(layer);
             action->setChecked(session_.layerChecked(layer));
+            showToolStatus();
         });
     }
+    addViewExtraItems(show);
     show->addSeparator();
     gridAction_ = show->addAction(tr("Grid"));
     gridAction_->setCheckable(true);
     connect(gridAction_, &QAction::toggled, this, &MainWindow::setGridShown);
+}
+
+// After the specified layer switches: what the view draws besides them.
+void MainWindow::addViewExtraItems(QMenu* show) {
+    static constexpr std::pair<const char*, ViewExtra> kItems[] = {
+        {QT_TR_NOOP("Lights"), ViewExtra::Lights},
+        {QT_TR_NOOP("Door Labels"), ViewExtra::Doors},
+        {QT_TR_NOOP("Region Overlay"), ViewExtra::RegionOverlay},
+    };
+    show->addSeparator();
+    for (const auto& [text, extra] : kItems) {
+        QAction* action = show->addAction(tr(text));
+        action->setCheckable(true);
+        action->setChecked(session_.viewExtraShown(extra));
+        connect(action, &QAction::triggered, this, [this, extra = extra, action] {
+            session_.toggleViewExtra(extra);
+            action->setChecked(session_.viewExtraShown(extra));
+            mapView_->viewport()->update(); // the region overlay is drawn over the canvas
+            showToolStatus();
+        });
+    }
 }
 
 void MainWindow::setGridShown(bool on) {
@@ -270,6 +320,16 @@ void MainWindow::addConflictsDock() {
     conflictsDock_ = new ConflictsDock(session_, *mapView_, this);
     addDockWidget(Qt::RightDockWidgetArea, conflictsDock_);
     if (!session_.conflicts().active()) conflictsDock_->hide();
+}
+
+// After the specified items, with the navigation docks (History stays last):
+// the whole segment project.
+void MainWindow::addWorldItem() {
+    auto* world = new QAction(tr("World"), showMenu_);
+    showMenu_->insertAction(historyDock_->toggleViewAction(), world);
+    connect(world, &QAction::triggered, this, [this] {
+        if (windows_ && windows_->segmentWindow) windows_->segmentWindow->showWorld();
+    });
 }
 
 void MainWindow::setSettings(QSettings* settings) {
@@ -488,7 +548,12 @@ void MainWindow::showToolStatus() {
     // A layer filter of the Edit menu is in force: said where the mode is.
     const QString layers = editMenu_ ? editMenu_->chosenLayersText() : QString();
     if (!layers.isEmpty()) status += QStringLiteral(" · ") + tr("layers: %1").arg(layers);
+    // Whatever the view hides is said too, so that a missing layer is never
+    // mistaken for an empty one.
+    const QString hidden = HiddenLayersText(session_);
+    if (!hidden.isEmpty()) status += QStringLiteral(" · ") + tr("hidden: %1").arg(hidden);
     toolStatus_->setText(status);
+    if (recentPicks_) recentPicks_->refresh();
 }
 
 // --- Handlers ---------------------------------------------------------------

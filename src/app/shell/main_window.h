@@ -34,6 +34,7 @@ class KeysHelpWindow;
 class MapView;
 class OverviewDock;
 class RecentFiles;
+class RecentPicksBar;
 struct AppWindows;
 
 class MainWindow : public QMainWindow, public HostWindow {
@@ -63,6 +64,7 @@ public:
     MapView* mapView() const { return mapView_; }
     OverviewDock* overviewDock() const { return overviewDock_; }
     CellInspectorDock* cellInspectorDock() const { return cellInspectorDock_; }
+    RecentPicksBar* recentPicksBar() const { return recentPicks_; }
     QLabel* statusLabel(StatusPanel panel) const { return status_[size_t(panel)]; }
     // After the specified panels: the mode, the draw target and the pick.
     QLabel* toolStatus() const { return toolStatus_; }
@@ -117,6 +119,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void goToCell();
+    void addViewExtraItems(QMenu* show);
     void buildMenus();
     void buildFileMenu();
     void buildEditMenu();
@@ -126,6 +130,7 @@ private:
     void buildHelpMenu();
     void addHistoryDock();
     void addConflictsDock();
+    void addWorldItem();
     // After Open or Save As: the map's file becomes the newest recent file.
     void rememberFile(bool done);
     void buildToolBar();
@@ -142,6 +147,7 @@ private:
     MapView* mapView_ = nullptr;
     OverviewDock* overviewDock_ = nullptr;
     CellInspectorDock* cellInspectorDock_ = nullptr;
+    RecentPicksBar* recentPicks_ = nullptr;
     std::array<QLabel*, 4> status_{};
     std::array<QToolButton*, 6> modeButtons_{};
     QToolButton* selectButton_ = nullptr;

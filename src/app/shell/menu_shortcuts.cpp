@@ -27,6 +27,8 @@ const std::vector<MenuShortcut>& MenuShortcuts() {
         // stays the one-step undo.
         {"Edit(&E)", "Step Back", "Alt+Left", Qt::WidgetWithChildrenShortcut},
         {"Edit(&E)", "Step Forward", "Alt+Right", Qt::WidgetWithChildrenShortcut},
+        {"Tools(&T)", "Go to Cell…", "Ctrl+G", Qt::WidgetWithChildrenShortcut},
+        {"Tools(&T)", "Find Next", "F3", Qt::WidgetWithChildrenShortcut},
         {"Help(&H)", kKeysHelpItem, "F1", Qt::ApplicationShortcut},
     };
     return table;

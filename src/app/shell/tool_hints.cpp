@@ -170,6 +170,9 @@ void AddMapKeys(std::vector<KeyHelpRow>& rows) {
                     ToolHints::tr("zoom about the mouse, as \"z\" and \"Z\" do")});
     rows.push_back(
         {map, ToolHints::tr("arrow keys, Page Up/Down"), ToolHints::tr("scroll the view")});
+    rows.push_back({map, ToolHints::tr("middle-drag"),
+                    ToolHints::tr("pan the view (not in Erase, Attrib and Limit, which use the middle button)")});
+    rows.push_back({map, ToolHints::tr("Space + left-drag"), ToolHints::tr("pan the view")});
     rows.push_back(
         {map, ToolHints::tr("mouse move"),
          ToolHints::tr("the cell under the mouse in the status bar and the Cell Inspector")});

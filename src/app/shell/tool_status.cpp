@@ -73,4 +73,16 @@ QString ToolStatusText(const EditorSession& s) {
     return parts.join(QStringLiteral(" · "));
 }
 
+QString HiddenLayersText(const EditorSession& s) {
+    const ViewSettings& v = s.view();
+    const std::pair<bool, const char*> layers[] = {
+        {v.showBackground, "Backround Tile"}, {v.showMiddle, "Middle Tile"}, {v.showObjects, "Objects"},
+        {v.showLights, "Lights"}, {v.showDoors, "Door Labels"}, {v.showRegionOverlay, "Region Overlay"},
+    };
+    QStringList hidden;
+    for (const auto& [shown, text] : layers)
+        if (!shown) hidden << Tr(text);
+    return hidden.join(QStringLiteral(", "));
+}
+
 } // namespace mapedit

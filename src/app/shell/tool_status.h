@@ -13,4 +13,10 @@ class EditorSession;
 // "Area · Object · 2:15" (library:picture), "Select" in Select mode.
 QString ToolStatusText(const EditorSession& session);
 
+// The layers the view hides now that it shows at start, by their menu
+// texts: "Objects, Lights"; empty when it shows them all. Attrib Marks are
+// hidden at start (their own check item says so), and Transparency is no
+// layer.
+QString HiddenLayersText(const EditorSession& session);
+
 } // namespace mapedit

@@ -57,4 +57,19 @@ void AddSameCells(const MapGrid& grid, int mapWidth, int mapHeight, const SameVa
     }
 }
 
+std::optional<std::pair<int, int>> FindNextSame(const MapGrid& grid, int mapWidth, int mapHeight,
+                                                const SameValue& same, int x, int y) {
+    const CellBox map = MapBox(mapWidth, mapHeight);
+    if (map.empty()) return std::nullopt;
+    const int64_t w = map.right, count = int64_t(map.right) * map.bottom;
+    // A start outside the map begins before its first cell.
+    const int64_t start = x >= 0 && y >= 0 && x < map.right && y < map.bottom ? int64_t(y) * w + x : -1;
+    for (int64_t step = 1; step <= count; ++step) {
+        const int64_t i = ((start + step) % count + count) % count;
+        const int cx = int(i % w), cy = int(i / w);
+        if (same.matches(grid.column(cx)[cy])) return std::pair{cx, cy};
+    }
+    return std::nullopt;
+}
+
 } // namespace mapedit

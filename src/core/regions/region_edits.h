@@ -7,6 +7,7 @@
 #include "core/regions/region_layers.h"
 
 #include <optional>
+#include <utility>
 
 namespace mapedit {
 
@@ -35,5 +36,11 @@ std::optional<SameValue> SameValueAt(const MapGrid& grid, int mapWidth, int mapH
 // Every cell of the map that holds `same` joins `selection`.
 void AddSameCells(const MapGrid& grid, int mapWidth, int mapHeight, const SameValue& same,
                   CellSelection& selection);
+
+// The next cell of the map holding `same` after (x, y) in reading order (left
+// to right, then the next row), going round to the top; (x, y) itself comes
+// last. Nothing when no cell holds it.
+std::optional<std::pair<int, int>> FindNextSame(const MapGrid& grid, int mapWidth, int mapHeight,
+                                                const SameValue& same, int x, int y);
 
 } // namespace mapedit

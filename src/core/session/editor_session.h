@@ -14,6 +14,7 @@
 #include "core/session/conflict_resolution.h"
 #include "core/session/edit_history.h"
 #include "core/session/history_steps.h"
+#include "core/session/recent_picks.h"
 #include "core/session/region_editing.h"
 #include "core/session/region_tool.h"
 #include "core/session/segment_project.h"
@@ -48,6 +49,8 @@ struct PixelRect {
 };
 
 enum class Layer { Background, Middle, Objects, AttribMarks, Transparency };
+// What the view can hide besides the five layer switches.
+enum class ViewExtra { Lights, Doors, RegionOverlay };
 
 // How Save As ended.
 enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -113,6 +116,8 @@ public:
     void zoomOut();
     void toggleLayer(Layer layer);
     bool layerChecked(Layer layer) const;
+    void toggleViewExtra(ViewExtra extra);
+    bool viewExtraShown(ViewExtra extra) const;
     void mapScroll();
     void shiftMap(int dx, int dy);
     void setObjectViewNormalSize(bool on) {
@@ -130,6 +135,10 @@ public:
     void setDrawTarget(DrawTarget target);
     std::optional<DrawTarget> checkedDrawTargetItem() const { return checkedTarget_; }
     std::pair<int, int> mouseToCell(int x, int y) const;
+    // Whether a middle-button press on the map does nothing in the current
+    // mode (then the window pans with it): Erase and Attrib act with every
+    // button, Limit on big tiles too; the region tool, only the left one.
+    bool middleButtonFree() const;
     void mapPaintMouseDown(MouseButton button, const ShiftState& shift, int x, int y);
     void mapPaintMouseMove(const ShiftState& shift, int x, int y);
     // The release ends the stroke: what the press and the drag after it
@@ -200,6 +209,11 @@ public:
     // the cell has it, else its object, small tile or big tile (the first it
     // has). False, and nothing changed, when the cell holds none of them.
     bool pickAt(int col, int row);
+    // The picks painted with lately, and taking one of them back as the
+    // palettes' choice and the draw target (false when it no longer can be:
+    // a library that is not loaded).
+    const RecentPicks& recentPicks() const { return recentPicks_; }
+    bool takePick(const RecentPick& pick);
     // The window's Pick mode: the next press on the map picks instead of
     // painting, then the mode ends.
     void setPickMode(bool on);
@@ -272,6 +286,10 @@ public:
     const SegmentProject& segments() const { return segments_; }
 
 private:
+    bool takeBigTile(int picture);
+    bool takeSmallTile(int picture);
+    bool takeObject(int object);
+    void notePaintedPick();
     friend class RegionEditing; // notes its edits like every other command
     friend class ConflictResolution;
     friend class RegionTool;    // shows the cell under the mouse like a move does
@@ -347,6 +365,7 @@ private:
     ConflictResolution conflicts_{*this};
     HistorySteps historySteps_{*this};
     bool pickMode_ = false;
+    RecentPicks recentPicks_;
     RegionTool regionTool_{*this};
     ShownFiles shownFiles_{*this};
 };

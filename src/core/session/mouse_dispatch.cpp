@@ -40,6 +40,13 @@ std::pair<int, int> EditorSession::mouseToCell(int x, int y) const {
     return {int(TruncToInt(ux / 48 / zoom)), int(TruncToInt(uy / 32 / zoom))};
 }
 
+bool EditorSession::middleButtonFree() const {
+    if (regionTool_.active()) return true; // it answers the left button only
+    const EditMode mode = tools_.editMode;
+    if (mode == EditMode::Erase || mode == EditMode::Attrib) return false;
+    return !(tools_.drawTarget == DrawTarget::BigTile && mode == EditMode::Limit);
+}
+
 void EditorSession::mapPaintMouseDown(MouseButton button, const ShiftState& shift, int x, int y) {
     auto [col, row] = mouseToCell(x, y);
     pressAtCell(button, shift, col, row);
@@ -57,6 +64,7 @@ void EditorSession::pressAtCell(MouseButton button, const ShiftState& shift, int
         return;
     }
     beginStroke();
+    if (button == MouseButton::Left && !regionTool_.active()) notePaintedPick();
     mouseDownAtCell(button, shift, col, row);
 }
 

@@ -73,6 +73,13 @@ RegionResult RegionEditing::selectSame(int x, int y, bool add) {
     return RegionResult::Done;
 }
 
+std::optional<std::pair<int, int>> RegionEditing::findNext(int x, int y) const {
+    const MapDocument& doc = session_.doc();
+    const std::optional<SameValue> same = SameValueAt(doc.grid, doc.width, doc.height, x, y, layers_);
+    if (!same) return std::nullopt;
+    return FindNextSame(doc.grid, doc.width, doc.height, *same, x, y);
+}
+
 RegionResult RegionEditing::copy() {
     if (selection_.empty()) return RegionResult::EmptySelection;
     CopyCellsInto(session_.doc().grid, selection_, layers_, clipboard_);

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mapedit {
@@ -80,6 +81,9 @@ public:
     // Every cell of the map holding the value of the first chosen layer
     // filled at (x, y) (order: background, middle, objects, lights, doors).
     RegionResult selectSame(int x, int y, bool add = false);
+    // "Find Next": the next cell after (x, y), in reading order and going
+    // round, that holds what select-same would match at (x, y).
+    std::optional<std::pair<int, int>> findNext(int x, int y) const;
 
     // --- The clipboard (empty at start; nothing but copy and cut change it) -----
     const Clipboard& clipboard() const { return clipboard_; }

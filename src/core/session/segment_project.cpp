@@ -289,6 +289,12 @@ EditOutcome SegmentProject::moveWindow(SegmentDirection direction) {
     return editWindow(before);
 }
 
+EditOutcome SegmentProject::moveWindowTo(int32_t col, int32_t row) {
+    const WindowState before = windowState();
+    scrollTo(col, row);
+    return editWindow(before);
+}
+
 // --- Recovery -----------------------------------------------------------------
 
 FileResult SegmentProject::reopenWindow(const SegmentWindowRef& ref) {

@@ -111,6 +111,11 @@ public:
     // loads it again as btnEditClick does (whose result it returns). A
     // cancelled question leaves the window where it was.
     EditOutcome moveWindow(SegmentDirection direction);
+    // Scrolls the grid so that (col, row) is its top-left cell, then loads the
+    // window as btnEditClick does (whose result it returns); a cancelled
+    // question leaves the window where it was, as moveWindow does. For views
+    // that pick the window's place directly (the World window).
+    EditOutcome moveWindowTo(int32_t col, int32_t row);
 
     // --- Holds ------------------------------------------------------------------
     // While a window is edited its segments are held (segment_holds.h): a

@@ -112,6 +112,24 @@ void EditorSession::toggleLayer(Layer layer) {
     host_.repaintMap();
 }
 
+bool EditorSession::viewExtraShown(ViewExtra extra) const {
+    switch (extra) {
+    case ViewExtra::Lights: return view_.showLights;
+    case ViewExtra::Doors: return view_.showDoors;
+    case ViewExtra::RegionOverlay: return view_.showRegionOverlay;
+    }
+    return true;
+}
+
+void EditorSession::toggleViewExtra(ViewExtra extra) {
+    switch (extra) {
+    case ViewExtra::Lights: view_.showLights = !view_.showLights; break;
+    case ViewExtra::Doors: view_.showDoors = !view_.showDoors; break;
+    case ViewExtra::RegionOverlay: view_.showRegionOverlay = !view_.showRegionOverlay; break;
+    }
+    host_.repaintMap();
+}
+
 void EditorSession::mapScroll() {
     doc_.grid.saveUndo();
     std::string dx, dy;

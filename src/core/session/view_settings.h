@@ -1,5 +1,6 @@
 #pragma once
-// How the map is shown: the zoom and the five layer switches of the Show menu.
+// How the map is shown: the zoom, the five layer switches of the Show menu,
+// and the lights, door labels and region overlay that can be hidden after them.
 
 namespace mapedit {
 
@@ -10,6 +11,10 @@ struct ViewSettings {
     bool showObjects = true;     // "Objects"
     bool showAttribMarks = false; // "Attrib Marks"
     bool middleTransparent = true; // "Transparency"
+    // Shown unless the user hides them (items after the five switches).
+    bool showLights = true;
+    bool showDoors = true;
+    bool showRegionOverlay = true;
     bool operator==(const ViewSettings&) const = default;
 };
 

@@ -6,6 +6,8 @@
 #include "app/map_view/map_view.h"
 #include "app/segments/segment_window.h"
 #include "core/segments/segment_files.h"
+#include "app/world/world_view.h"
+#include "app/world/world_window.h"
 #include "core/segments/segment_holder.h"
 #include "core/session/segment_editing.h"
 
@@ -349,6 +351,12 @@ void TestSegmentWindow::heldSegmentsAreTintedAndNamed() {
     QVERIFY2(tip(0, 0).startsWith("Held by this editor since "), qPrintable(tip(0, 0)));
     QVERIFY(!background(4, 0).isValid());
     QVERIFY(tip(4, 0).isEmpty());
+    // The World window shows the other editor's hold, not this editor's own.
+    WorldWindow* world = w.worldWindow();
+    world->refreshHolds();
+    QVERIFY2(world->view().describe(3, 0).contains(QString("Held by %1 on %2 since ").arg(user, host)),
+             qPrintable(world->view().describe(3, 0)));
+    QVERIFY(!world->view().describe(0, 0).contains("Held"));
 
     const size_t shown = f.app->host().shownMessages().size();
     ClickTool(f, "Rt");
@@ -362,6 +370,8 @@ void TestSegmentWindow::heldSegmentsAreTintedAndNamed() {
     other.releaseAll();
     w.showHolds();
     QVERIFY(!background(3, 0).isValid());
+    world->refreshHolds();
+    QVERIFY(!world->view().describe(3, 0).contains("Held"));
 }
 
 QTEST_MAIN(TestSegmentWindow)

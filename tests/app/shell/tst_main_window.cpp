@@ -88,7 +88,7 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
                           "Update Door", "-", "Map Scroll", "-", "Cell Move"}));
     QCOMPARE(MenuTexts(menus[4]->menu()), QStringList({"Backround Tile", "Middle Tile", "Objects",
                                                        "Attrib Marks", "-", "Transparency", "-", "Grid",
-                                                       "-", "Overview", "Cell Inspector", "History"}));
+                                                       "-", "Overview", "Cell Inspector", "World", "History"}));
     QCOMPARE(MenuTexts(menus[5]->menu()), QStringList({"View Normal Size", "-", "Library Folder…", "Language"}));
     QCOMPARE(MenuTexts(menus[6]->menu()), QStringList({"About(&A)", "Keys and Mouse"}));
 }

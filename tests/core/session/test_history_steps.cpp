@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -258,4 +259,59 @@ TEST(Pick, TakesTheCellsPictureIntoThePalettesAndTheTarget) {
     e.session.setPickMode(true);
     e.session.regionTool().startSelect();
     EXPECT_FALSE(e.session.pickMode());
+}
+
+// The strip of recent picks: what a press paints with, newest first, no
+// twice, at most kMax; taking one back makes the next click paint the same.
+TEST(RecentPicksTest, PaintedPicksComeBackAsTheyWere) {
+    Libraries libs;
+    Editor e(libs.path().string());
+    e.session.setEditMode(EditMode::Block);
+    e.session.drawTargetItemClicked(DrawTarget::BigTile);
+    e.session.tileDetailClick(21, 2); // picture 107
+    e.session.pressAtCell(MouseButton::Left, {}, 2, 2);
+    e.session.mapPaintMouseUp();
+    e.session.smallPalClick(3);
+    e.session.setEditMode(EditMode::Area);
+    e.session.pressAtCell(MouseButton::Left, {}, 10, 10);
+    e.session.mapPaintMouseUp();
+    e.session.setEditMode(EditMode::Erase);
+    e.session.pressAtCell(MouseButton::Left, {}, 10, 10); // erasing paints with nothing
+    e.session.mapPaintMouseUp();
+    const std::vector<RecentPick> want{{DrawTarget::SmallTile, 180}, {DrawTarget::BigTile, 107}};
+    EXPECT_EQ(e.session.recentPicks().items(), want);
+
+    e.session.setEditMode(EditMode::Block);
+    ASSERT_TRUE(e.session.takePick({DrawTarget::BigTile, 107}));
+    EXPECT_EQ(e.session.tools().drawTarget, DrawTarget::BigTile);
+    e.session.pressAtCell(MouseButton::Left, {}, 30, 30);
+    e.session.mapPaintMouseUp();
+    EXPECT_EQ(std::as_const(e.session).doc().grid.getBackImage(30, 30), 107);
+    EXPECT_EQ(e.session.recentPicks().items().front(), (RecentPick{DrawTarget::BigTile, 107}));
+    EXPECT_EQ(e.session.recentPicks().items().size(), 2u) << "moved to the front, not added twice";
+    EXPECT_FALSE(e.session.takePick({DrawTarget::BigTile, 5000})) << "beyond the library";
+    EXPECT_FALSE(e.session.takePick({DrawTarget::Object, 40 * kObjectMultiplier})) << "a library not loaded";
+    EXPECT_EQ(e.session.tools().drawTarget, DrawTarget::BigTile);
+}
+
+// Random notes against a plain model of the list.
+TEST(RecentPicksTest, RandomNotesKeepTheNewestDistinctPicks) {
+    for (uint64_t seed = 1; seed <= 50; ++seed) {
+        std::mt19937_64 rng(seed);
+        RecentPicks picks;
+        std::vector<RecentPick> model;
+        std::string steps;
+        for (int i = 0; i < 60; ++i) {
+            const RecentPick p{DrawTarget(rng() % 3), int(rng() % 20)};
+            steps += std::to_string(int(p.target)) + ":" + std::to_string(p.value) + " ";
+            const uint64_t before = picks.version();
+            const bool same = !model.empty() && model.front() == p;
+            picks.note(p);
+            std::erase(model, p);
+            model.insert(model.begin(), p);
+            if (model.size() > RecentPicks::kMax) model.pop_back();
+            ASSERT_EQ(picks.items(), model) << "seed " << seed << ": " << steps;
+            ASSERT_EQ(picks.version() == before, same) << "seed " << seed << ": " << steps;
+        }
+    }
 }

@@ -253,3 +253,23 @@ TEST_F(DispatchTest, FocusRectUsesTruncatedPositionAndRoundedSize) {
     // zoom 0.4: cell 5 starts at 96 (96.0), width 19 (19.2), height 13 (12.8)
     EXPECT_EQ(session->focusRects(5, 7), (std::vector<PixelRect>{{96, 89, 115, 102}}));
 }
+
+// The window pans with the middle button only where a middle press does
+// nothing: every mode and target against what the dispatch does with it.
+TEST_F(DispatchTest, MiddleButtonIsFreeExactlyWhereItDoesNothing) {
+    const EditMode modes[] = {EditMode::Area, EditMode::Block, EditMode::Fill,
+                              EditMode::Limit, EditMode::Attrib, EditMode::Erase};
+    const DrawTarget targets[] = {DrawTarget::BigTile, DrawTarget::SmallTile, DrawTarget::Object,
+                                  DrawTarget::ObjectSet, DrawTarget::Light, DrawTarget::Door};
+    for (EditMode mode : modes)
+        for (DrawTarget target : targets) {
+            session->setEditMode(mode);
+            session->setDrawTarget(target);
+            const bool acts = mode == EditMode::Erase || mode == EditMode::Attrib ||
+                              (mode == EditMode::Limit && target == DrawTarget::BigTile);
+            EXPECT_EQ(session->middleButtonFree(), !acts) << int(mode) << " " << int(target);
+        }
+    session->setEditMode(EditMode::Erase);
+    session->regionTool().startSelect();
+    EXPECT_TRUE(session->middleButtonFree()) << "the region tool answers the left button only";
+}

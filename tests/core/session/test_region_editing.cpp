@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,29 @@ TEST_F(RegionSession, FailuresChangeNothing) {
     EXPECT_FALSE(s.doc().modified);
     EXPECT_TRUE(history.entries().empty());
     EXPECT_TRUE(host.redraws.empty());
+}
+
+// Find Next walks the map in reading order and goes round; a cell with
+// nothing of the chosen layers finds nothing.
+TEST_F(RegionSession, FindNextWalksReadingOrderAndGoesRound) {
+    grid().at(10, 2) = grid().at(4, 4);
+    using Cell = std::optional<std::pair<int, int>>;
+    const struct {
+        int x, y;
+        Cell want;
+    } cases[] = {
+        {4, 4, Cell{{5, 4}}},   {7, 4, Cell{{4, 5}}},   {7, 7, Cell{{10, 2}}},
+        {10, 2, Cell{{4, 4}}},  {0, 0, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(regions().findNext(c.x, c.y), c.want) << c.x << "," << c.y;
+    grid().at(10, 2) = MapCell{};
+    for (int x = 4; x < 8; ++x)
+        for (int y = 4; y < 8; ++y)
+            if (x != 6 || y != 5) grid().at(x, y).frontObject &= 0x8000;
+    regions().setLayers(LayerSet::of(RegionLayer::Objects));
+    EXPECT_EQ(regions().findNext(6, 5), (Cell{{6, 5}})) << "the only cell finds itself";
+    EXPECT_TRUE(history.entries().empty());
+    EXPECT_FALSE(s.doc().modified);
 }
 
 TEST_F(RegionSession, SelectSnapsWithBackgroundChosen) {

@@ -324,3 +324,47 @@ TEST_F(SegmentProjectTest, YesOnAnOrdinaryMapOffersSaveAs) {
     EXPECT_EQ(ReadBytes(dir.file("before.map")).size(), 52u + 200u * 200u * 12u);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "A100100.sem"));
 }
+
+// A view that places the window directly goes through Edit's steps: the
+// question, the folder check, and a cancel that leaves everything as it was.
+TEST_F(SegmentProjectTest, MovingTheWindowToAPlaceIsEditThere) {
+    newSavedProject("A", "6", "5");
+    ASSERT_TRUE(project().btnEditClick());
+    struct Case {
+        SaveAnswer answer;
+        int col, row;
+        EditOutcome::Kind outcome;
+        int left, top; // where the window is afterwards
+    };
+    const Case cases[] = {
+        {SaveAnswer::No, 2, 1, EditOutcome::Editing, 2, 1},
+        {SaveAnswer::Cancel, 0, 2, EditOutcome::Cancelled, 2, 1},
+        {SaveAnswer::Yes, 3, 2, EditOutcome::Editing, 3, 2},
+        {SaveAnswer::No, 9, 9, EditOutcome::Editing, 5, 4}, // kept inside the grid
+    };
+    for (const Case& c : cases) {
+        doc().grid.at(1, 1).light = 7;
+        doc().modified = true;
+        host.saveAnswers = {c.answer};
+        const int asked = host.saveQuestions;
+        EXPECT_TRUE(project().moveWindowTo(c.col, c.row) == c.outcome) << c.col << "," << c.row;
+        EXPECT_EQ(host.saveQuestions, asked + 1);
+        EXPECT_EQ(project().leftCol(), c.left);
+        EXPECT_EQ(project().topRow(), c.top);
+        EXPECT_EQ(project().originX, c.left * 40);
+        EXPECT_EQ(project().originY, c.top * 40);
+        EXPECT_EQ(project().windowNames[0][0], SegmentName("A", c.left, c.top));
+        // A cancelled move keeps the change; a load starts from the files.
+        EXPECT_EQ(doc().modified, c.outcome == EditOutcome::Cancelled);
+        EXPECT_TRUE(doc().segmentEditing);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "A101102.sem")); // Yes saved the window it left
+}
+
+TEST_F(SegmentProjectTest, MovingTheWindowOfAProjectWithoutAFolderIsRefused) {
+    project().btnNewClick();
+    EXPECT_TRUE(project().moveWindowTo(1, 1) == EditOutcome::Refused);
+    EXPECT_EQ(host.messages, std::vector<std::string>{kSaveProjectFirstText});
+    EXPECT_FALSE(doc().segmentEditing);
+    EXPECT_EQ(doc().width, 200);
+}
