@@ -48,12 +48,16 @@ ObjectSetPaletteWindow::ObjectSetPaletteWindow(EditorSession& session, QWidget* 
     layout->setSpacing(0);
     layout->addWidget(panel);
     layout->addWidget(grid_);
-    // Sets are numbered from 1, as the status bar names them ("set #3").
-    layout->addWidget(new PaletteFinder(tr("Set number"), [this](int number) {
+    // Between the two buttons, so that the grid keeps all its room. Sets are
+    // numbered from 1, as the status bar names them ("set #3").
+    auto* finder = new PaletteFinder(tr("No."), [this](int number) {
         if (number < 1 || number > session_.objectSets().rowCount()) return false;
         grid_->clickRow(number - 1);
         return true;
-    }, this));
+    }, panel);
+    finder->setToolTip(tr("Set number, from 1: type it and press Enter"));
+    finder->setClearButtonEnabled(false);
+    finder->setGeometry(kButtonWidth + 2, 1, kLoadLeft - kButtonWidth - 4, kPanelHeight - 2);
     setFixedWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
     PlaceAtMapRight(this, 680, 90);

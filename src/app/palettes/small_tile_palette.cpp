@@ -24,14 +24,15 @@ SmallTilePalette::SmallTilePalette(EditorSession& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
-    layout->addWidget(new PaletteFinder(tr("Set number"), [this](int set) {
+    auto* finder = new PaletteFinder(tr("Set number"), [this](int set) {
         if (set >= session_.palettes().smallSetCount) return false;
         grid_->clickCell(0, set);
         return true;
-    }, this));
+    }, this);
+    layout->addWidget(finder);
     // Wide enough for the window manager to show the whole title beside its
     // buttons, not "Sm… Tile".
-    resize(std::max(170, TitleRoom(this)), 483);
+    resize(std::max(170, TitleRoom(this)), 483 + finder->sizeHint().height()); // the grid keeps its room
     PlaceAtMapRight(this, 490, 90);
     grid_->setDrawCell([this](QPainter& p, int c, int r, const QRect& cell) { drawCell(p, c, r, cell); });
     connect(grid_, &PaletteGrid::cellClicked, this, [this](int row, int) { session_.smallPalClick(row); });

@@ -17,15 +17,16 @@ TileDetailPalette::TileDetailPalette(EditorSession& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
-    layout->addWidget(new PaletteFinder(tr("Picture number"), [this](int picture) {
+    auto* finder = new PaletteFinder(tr("Picture number"), [this](int picture) {
         if (picture >= session_.libraries().tilesImageCount()) return false;
         refreshRows();
         grid_->clickCell(picture % 5, picture / 5);
         return true;
-    }, this));
+    }, this);
+    layout->addWidget(finder);
     setMinimumWidth(264);
     setMaximumWidth(267);
-    resize(264, 483);
+    resize(264, 483 + finder->sizeHint().height()); // the grid keeps its room
     PlaceAtMapRight(this, 210, 90);
     grid_->setDrawCell([this](QPainter& p, int c, int r, const QRect& cell) { drawCell(p, c, r, cell); });
     connect(grid_, &PaletteGrid::cellClicked, this,

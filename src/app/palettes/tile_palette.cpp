@@ -26,13 +26,14 @@ TilePalette::TilePalette(EditorSession& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
-    layout->addWidget(new PaletteFinder(tr("Set number"), [this](int set) {
+    auto* finder = new PaletteFinder(tr("Set number"), [this](int set) {
         if (set >= session_.palettes().tileSetCount) return false;
         grid_->clickCell(0, set);
         return true;
-    }, this));
+    }, this);
+    layout->addWidget(finder);
     setFixedWidth(171);
-    resize(171, 483);
+    resize(171, 483 + finder->sizeHint().height()); // the grid keeps its room
     PlaceAtMapRight(this, 20, 90);
     grid_->setDrawCell([this](QPainter& p, int c, int r, const QRect& cell) { drawCell(p, c, r, cell); });
     connect(grid_, &PaletteGrid::cellClicked, this, [this](int row, int) { session_.mainPalClick(row); });

@@ -271,14 +271,14 @@ void MainWindow::buildShowMenu() {
             showToolStatus();
         });
     }
-    addViewExtraItems(show);
     show->addSeparator();
     gridAction_ = show->addAction(tr("Grid"));
     gridAction_->setCheckable(true);
     connect(gridAction_, &QAction::toggled, this, &MainWindow::setGridShown);
+    addViewExtraItems(show);
 }
 
-// After the specified layer switches: what the view draws besides them.
+// After the layer switches and the grid: what else the view draws.
 void MainWindow::addViewExtraItems(QMenu* show) {
     static constexpr std::pair<const char*, ViewExtra> kItems[] = {
         {QT_TR_NOOP("Lights"), ViewExtra::Lights},

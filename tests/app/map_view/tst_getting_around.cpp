@@ -185,7 +185,7 @@ void TestGettingAround::findNextStepsThroughTheMatches() {
         QCOMPARE(view->shownCell(), std::optional<QPoint>(p));
         QCOMPARE(dock->inspectedCell(), (std::optional<std::pair<int, int>>{{p.x(), p.y()}}));
     }
-    QVERIFY(dock->isVisible()) << "the dock shows what is being found";
+    QVERIFY2(dock->isVisible(), "the dock shows what is being found");
     QVERIFY(!f.session().doc().modified);
 }
 
@@ -235,7 +235,7 @@ void TestGettingAround::paletteNumberFieldsChooseAsAClick() {
     QCOMPARE(f.session().selectedTile(), 137);
     QCOMPARE(f.session().tools().drawTarget, DrawTarget::BigTile);
     detail->setText("200");
-    QVERIFY(!detail->find()) << "the library holds pictures 0 to 199";
+    QVERIFY2(!detail->find(), "the library holds pictures 0 to 199");
     QCOMPARE(f.session().selectedTile(), 137);
     w.tilePalette->show();
     auto* sets = w.tilePalette->findChild<PaletteFinder*>();
@@ -260,12 +260,12 @@ void TestGettingAround::recentPicksComeBackFromTheStrip() {
     Mouse(view->viewport(), QEvent::MouseButtonRelease, QPointF(20, 20), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(strip->actions().size(), 1);
     QCOMPARE(strip->actions().front()->text(), QString("Big tile: set 2, picture 107"));
-    s.smallPalClick(4);
+    s.smallPalClick(3);
     s.setEditMode(EditMode::Area);
     Mouse(view->viewport(), QEvent::MouseButtonPress, QPointF(120, 120), Qt::LeftButton, Qt::LeftButton);
     Mouse(view->viewport(), QEvent::MouseButtonRelease, QPointF(120, 120), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(strip->actions().size(), 2);
-    QCOMPARE(strip->actions().front()->text(), QString("Small tile: set 4"));
+    QCOMPARE(strip->actions().front()->text(), QString("Small tile: set 3"));
     // The older pick, taken back from the strip, paints the same.
     s.setEditMode(EditMode::Block);
     strip->actions().back()->trigger();

@@ -85,9 +85,11 @@ void TestMainWindow::menusHaveEveryItemInOrder() {
     QCOMPARE(MenuTexts(menus[2]->menu()), QStringList({"Object Editor"}));
     QCOMPARE(MenuTexts(menus[3]->menu()),
              QStringList({"Big Tile", "Object", "Object Tile Set", "Small Tile", "Light Effect",
-                          "Update Door", "-", "Map Scroll", "-", "Cell Move"}));
+                          "Update Door", "-", "Map Scroll", "-", "Cell Move", "-", "Go to Cell…",
+                          "Find Next"}));
     QCOMPARE(MenuTexts(menus[4]->menu()), QStringList({"Backround Tile", "Middle Tile", "Objects",
                                                        "Attrib Marks", "-", "Transparency", "-", "Grid",
+                                                       "-", "Lights", "Door Labels", "Region Overlay",
                                                        "-", "Overview", "Cell Inspector", "World", "History"}));
     QCOMPARE(MenuTexts(menus[5]->menu()), QStringList({"View Normal Size", "-", "Library Folder…", "Language"}));
     QCOMPARE(MenuTexts(menus[6]->menu()), QStringList({"About(&A)", "Keys and Mouse"}));
