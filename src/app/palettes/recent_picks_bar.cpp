@@ -19,7 +19,9 @@ constexpr int kIconHeight = 32;
 RecentPicksBar::RecentPicksBar(EditorSession& session, QWidget* parent)
     : QToolBar(tr("Recent Picks"), parent), session_(session) {
     setObjectName(QStringLiteral("RecentPicksBar")); // its place is remembered by this name
-    setIconSize(QSize(kIconWidth, kIconHeight));
+    // As tall as the tool bar's buttons, so that the first pick does not
+    // push the map down.
+    setIconSize(QSize(kIconWidth * 3 / 4, kIconHeight * 3 / 4));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
