@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <unordered_map>
 
 namespace mapedit {
 namespace {
@@ -25,10 +26,24 @@ struct UnionFind {
 std::vector<CellGroup> GroupCells(const std::vector<CellPoint>& points, int width, int height, int gap) {
     if (points.empty() || width <= 0 || height <= 0) return {};
     const int reach = std::max(gap, 0) + 1;
-    // Index of the point at each cell, -1 where none: every point looks only
-    // at the cells within reach, so the work follows the number of points.
-    std::vector<int32_t> at(size_t(width) * size_t(height), -1);
-    for (size_t i = 0; i < points.size(); ++i) at[size_t(points[i].x) * size_t(height) + size_t(points[i].y)] = int32_t(i);
+    // Index of the point at each cell: a table of the whole grid when the
+    // points fill much of it, else a hash of the points alone, so that a
+    // short list does not pay for clearing millions of cells.
+    const size_t cells = size_t(width) * size_t(height);
+    const bool dense = points.size() * 8 >= cells;
+    std::vector<int32_t> table(dense ? cells : 0, -1);
+    std::unordered_map<size_t, int32_t> hashed;
+    if (!dense) hashed.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const size_t key = size_t(points[i].x) * size_t(height) + size_t(points[i].y);
+        if (dense) table[key] = int32_t(i);
+        else hashed[key] = int32_t(i);
+    }
+    const auto at = [&](size_t key) -> int32_t {
+        if (dense) return table[key];
+        const auto it = hashed.find(key);
+        return it == hashed.end() ? -1 : it->second;
+    };
     UnionFind sets(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         const CellPoint p = points[i];
@@ -37,7 +52,7 @@ std::vector<CellGroup> GroupCells(const std::vector<CellPoint>& points, int widt
                 if (dx == 0 && dy <= 0) continue; // each pair once
                 const int x = p.x + dx, y = p.y + dy;
                 if (x >= width || y < 0 || y >= height) continue;
-                const int32_t j = at[size_t(x) * size_t(height) + size_t(y)];
+                const int32_t j = at(size_t(x) * size_t(height) + size_t(y));
                 if (j >= 0) sets.join(i, size_t(j));
             }
     }

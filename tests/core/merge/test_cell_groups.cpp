@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
+
 using namespace mapedit;
 
 TEST(CellGroups, GapDecidesWhatJoins) {
@@ -28,4 +34,38 @@ TEST(CellGroups, AChainJoinsFromEitherEnd) {
     const std::vector<CellGroup> groups = GroupCells(points, 20, 20, 0);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].members.size(), 20u);
+}
+
+// Few points on a large grid and many on a small one take different ways to
+// find neighbours; both must give what comparing every pair gives.
+TEST(CellGroups, RandomPointsGroupAsEveryPairDecides) {
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        const int side = 8 + int(rng() % 60), gap = int(rng() % 3);
+        const size_t count = 1 + rng() % (rng() % 2 ? 12 : size_t(side) * size_t(side) / 3);
+        std::set<std::pair<int, int>> taken;
+        std::vector<CellPoint> points;
+        while (points.size() < count)
+            if (const int x = int(rng() % side), y = int(rng() % side); taken.insert({x, y}).second) points.push_back({x, y});
+        // Every pair within reach joins: the groups by a plain closure.
+        std::vector<size_t> group(points.size());
+        std::iota(group.begin(), group.end(), size_t(0));
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t i = 0; i < points.size(); ++i)
+                for (size_t j = 0; j < points.size(); ++j)
+                    if (std::abs(points[i].x - points[j].x) <= gap + 1 && std::abs(points[i].y - points[j].y) <= gap + 1 &&
+                        group[j] > group[i]) {
+                        group[j] = group[i];
+                        changed = true;
+                    }
+        }
+        std::set<std::vector<size_t>> want, got;
+        std::map<size_t, std::vector<size_t>> byGroup;
+        for (size_t i = 0; i < points.size(); ++i) byGroup[group[i]].push_back(i);
+        for (auto& [g, members] : byGroup) want.insert(members);
+        for (const CellGroup& g : GroupCells(points, side, side, gap)) got.insert(g.members);
+        ASSERT_EQ(got, want) << "seed " << seed << ", " << count << " points on " << side << " x " << side
+                             << ", gap " << gap;
+    }
 }
