@@ -5,6 +5,7 @@
 #include "core/session/editor_session.h"
 
 #include <QAction>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -66,7 +67,17 @@ QIcon RecentPicksBar::iconOf(const RecentPick& pick) const {
             QPainter fullPainter(&full);
             DrawPalettePicture(fullPainter, *library, 0, 0, pick.value % kObjectMultiplier, 1.0);
             fullPainter.end();
-            painter.drawPixmap(0, 0, full.scaled(kIconWidth, kIconHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            // Only the picture itself, whatever its size, fills the icon.
+            const QImage drawn = full.toImage();
+            QRect used;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if ((drawn.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) used |= QRect(x, y, 1, 1);
+            if (!used.isEmpty()) {
+                const QPixmap picture = full.copy(used).scaled(kIconWidth, kIconHeight, Qt::KeepAspectRatio,
+                                                               Qt::SmoothTransformation);
+                painter.drawPixmap((kIconWidth - picture.width()) / 2, (kIconHeight - picture.height()) / 2, picture);
+            }
         }
         break;
     default: break;
