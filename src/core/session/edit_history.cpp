@@ -40,6 +40,12 @@ size_t EditHistory::Entry::bytes() const {
            note.tool.capacity();
 }
 
+size_t EditHistory::Entry::cells() const {
+    size_t n = 0;
+    for (const Run& run : runs) n += run.length;
+    return n;
+}
+
 std::vector<uint16_t> EditHistory::Entry::columns() const {
     std::vector<uint16_t> out;
     for (const Run& run : runs)
@@ -68,6 +74,7 @@ void EditHistory::reset(const MapCell* cells, EditNote start, int used, MapSize 
     mirror_.assign(cells, cells + size_t(used) * kGridSize);
     mirror_.shrink_to_fit();
     mirrorCols_ = used;
+    spare_ = {};
     entries_.clear();
     bytesUsed_ = 0;
     baseSerial_ = kStartSerial;
@@ -117,13 +124,52 @@ bool EditHistory::record(const MapCell* cells, EditNote note, const Change& chan
     // A small edit gives back the room it did not use; a nearly full entry
     // keeps its few spare cells rather than being copied once more.
     if (entry.before.capacity() - entry.before.size() > entry.before.size() / 8) entry.before.shrink_to_fit();
+    push(std::move(entry), std::move(note));
+    return true;
+}
+
+void EditHistory::push(Entry&& entry, EditNote note) {
     entry.serial = nextSerial_++;
     entry.note = std::move(note);
     bytesUsed_ += entry.bytes();
     entries_.push_back(std::move(entry));
     dropOverBudget();
     notify();
+}
+
+bool EditHistory::recordRuns(const MapCell* cells, EditNote note, std::vector<Run> runs, MapSize size) {
+    Entry entry;
+    entry.sizeBefore = size_;
+    const bool resized = size != size_;
+    size_ = size;
+    if (runs.empty() && !resized) return false;
+    size_t changed = 0;
+    for (const Run& run : runs) changed += run.length;
+    const int columns = std::max(mirrorCols_, runs.empty() ? 0 : runs.back().col + 1);
+    if (columns > 0 && changed * 2 >= size_t(columns) * kGridSize) {
+        // Most of the copy changes: the copy itself is the state before, and
+        // the grid is copied into the room a dropped entry left.
+        mirrorColumn(columns - 1);
+        entry.before = std::move(mirror_);
+        entry.wholeColumns = true;
+        mirror_ = std::move(spare_);
+        spare_ = {};
+        mirror_.assign(cells, cells + size_t(columns) * kGridSize);
+    } else {
+        entry.before.reserve(changed);
+        for (const Run& run : runs) {
+            MapCell* mirrored = mirrorColumn(run.col);
+            entry.before.insert(entry.before.end(), mirrored + run.row, mirrored + run.row + run.length);
+            std::copy_n(columnOf(cells, run.col) + run.row, run.length, mirrored + run.row);
+        }
+    }
+    entry.runs = std::move(runs);
+    push(std::move(entry), std::move(note));
     return true;
+}
+
+void EditHistory::release(Entry&& entry) {
+    if (entry.wholeColumns && entry.before.capacity() > spare_.capacity()) spare_ = std::move(entry.before);
 }
 
 // The columns the step changed are built again as they were before the
@@ -132,6 +178,20 @@ bool EditHistory::record(const MapCell* cells, EditNote note, const Change& chan
 void EditHistory::mergeIntoNewest(const Entry& step) {
     Entry& into = entries_.back();
     const size_t intoBytes = into.bytes();
+    if (into.wholeColumns) {
+        // The runs' cells one after another, as a merge reads them.
+        std::vector<MapCell> flat;
+        flat.reserve(into.cells());
+        size_t offset = 0;
+        for (const Run& run : into.runs) {
+            const MapCell* before = into.beforeOf(run, offset);
+            flat.insert(flat.end(), before, before + run.length);
+            offset += run.length;
+        }
+        release(std::move(into));
+        into.before = std::move(flat);
+        into.wholeColumns = false;
+    }
     Entry merged;
     merged.serial = into.serial;
     merged.note = std::move(into.note);
@@ -188,6 +248,7 @@ void EditHistory::dropOverBudget() {
         bytesUsed_ -= oldest.bytes();
         baseSerial_ = oldest.serial;
         baseNote_ = std::move(oldest.note);
+        release(std::move(oldest));
         entries_.pop_front();
     }
 }
@@ -233,10 +294,10 @@ template <class Column>
 void EditHistory::undoNewest(size_t newer, Column column) const {
     for (size_t n = 0; n < newer; ++n) {
         const Entry& entry = entries_[entries_.size() - 1 - n];
-        const MapCell* before = entry.before.data();
+        size_t offset = 0;
         for (const Run& run : entry.runs) {
-            std::copy_n(before, run.length, column(run.col) + run.row);
-            before += run.length;
+            std::copy_n(entry.beforeOf(run, offset), run.length, column(run.col) + run.row);
+            offset += run.length;
         }
     }
 }

@@ -28,6 +28,27 @@ void EditorSession::noteEdit(std::string tool, int col, int row, bool always) {
     recordEdit(std::move(tool), col, row, always, false);
 }
 
+void EditorSession::noteEditWithin(std::string tool, int col, int row, const std::vector<CellRun>& stretches) {
+    if (!history_) return;
+    // Only when nothing but the stretches' columns was written since the
+    // last note can the stretches stand for the whole change.
+    const auto [from, to] = doc_.grid.takeTouchedColumns();
+    const bool within = from >= to || (!stretches.empty() && from >= stretches.front().x && to <= stretches.back().x + 1);
+    EditNote note{std::move(tool), col, row, std::chrono::system_clock::now()};
+    const MapSize size{doc_.width, doc_.height};
+    bool recorded = false;
+    if (within) {
+        std::vector<EditHistory::Run> runs;
+        runs.reserve(stretches.size());
+        for (const CellRun& s : stretches) runs.push_back({uint16_t(s.x), uint16_t(s.y), uint16_t(s.length)});
+        recorded = history_->recordRuns(std::as_const(doc_.grid).cells(), std::move(note), std::move(runs), size);
+    } else {
+        recorded = history_->record(std::as_const(doc_.grid).cells(), std::move(note),
+                                    EditHistory::Change{from, to, false, false, size});
+    }
+    if (recorded) reportChangedCells();
+}
+
 // A step of the mouse: while a press lasts, every step after the first goes
 // into the row the first one made, so a drag is one row of the History.
 void EditorSession::noteStrokeStep(std::string tool, int col, int row) {
