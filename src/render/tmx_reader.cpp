@@ -6,8 +6,6 @@
 
 #include "render/xml_pull_reader.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -351,11 +349,10 @@ void TmxReader::readData(TmxLayer& layer) {
         readXmlTiles(layer);
         return;
     }
-    const std::string bytes = xml().readElementText();
+    const std::string text = xml().readElementText();
     if (xml().hasError()) return;
-    const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     const size_t cells = size_t(layer.width) * size_t(layer.height);
-    if (FileResult decoded = DecodeTmxLayerData(encoding, compression, text, cells, layer.gids); !decoded)
+    if (FileResult decoded = DecodeTmxLayerData(encoding, compression, std::string_view(text), cells, layer.gids); !decoded)
         failure_ = path_ + ": layer \"" + layer.name + "\": " + decoded.reason;
 }
 
@@ -390,6 +387,9 @@ void TmxReader::readObjectGroup(const std::string& name, bool keep) {
     layer.element = "objectgroup";
     layer.name = name;
     layer.kept = keep;
+    // Room for an object per cell, taken once: growing the list would copy
+    // it again and again, and pages it never fills are never touched.
+    if (keep) layer.objects.reserve(size_t(std::max(doc_.width, 0)) * size_t(std::max(doc_.height, 0)));
     while (failure_.empty() && xml().readNextStartElement()) {
         if (keep && xml().name() == "object") {
             TmxObject o = readObject(); // its properties are counted as they are read

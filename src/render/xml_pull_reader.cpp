@@ -46,14 +46,12 @@ void XmlPullReader::onStart(void* self, const char* name, const char** attribute
         r.attributes_.push_back({at, nameSize, r.keep(a[1], valueSize), valueSize});
     }
     e.attributes = uint32_t(r.attributes_.size()) - e.firstAttribute;
-    e.line = long(XML_GetCurrentLineNumber(r.parser_->p));
     r.queue_.push_back(e);
 }
 
 void XmlPullReader::onEnd(void* self, const char*) {
     auto& r = *static_cast<XmlPullReader*>(self);
     Event e{Token::EndElement};
-    e.line = long(XML_GetCurrentLineNumber(r.parser_->p));
     r.queue_.push_back(e);
 }
 
@@ -69,7 +67,6 @@ void XmlPullReader::onText(void* self, const char* text, int size) {
     Event e{Token::Characters};
     e.nameSize = uint32_t(size);
     e.name = r.keep(text, size_t(size));
-    e.line = long(XML_GetCurrentLineNumber(r.parser_->p));
     r.queue_.push_back(e);
 }
 
@@ -111,7 +108,6 @@ XmlPullReader::Token XmlPullReader::readNext() {
     }
     current_ = queue_[next_++];
     token_ = current_.token;
-    if (token_ != Token::Invalid) line_ = current_.line;
     return token_;
 }
 

@@ -52,6 +52,7 @@ public:
     // The source failed (not the XML).
     bool readFailed() const { return readFailed_; }
     std::string errorString() const { return error_; }
+    // Where the error was found.
     long lineNumber() const { return line_; }
 
 private:
@@ -59,7 +60,6 @@ private:
         Token token;
         uint32_t name = 0, nameSize = 0; // or the text
         uint32_t firstAttribute = 0, attributes = 0;
-        long line = 0;
     };
     struct Attribute {
         uint32_t name, nameSize, value, valueSize;
