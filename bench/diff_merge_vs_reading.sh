@@ -4,7 +4,8 @@
 # 1 % of the cells changed (a light and a middle tile; ours and theirs in
 # different cells), and runs each command RUNS times, printing the median
 # wall time and the ratios to the baselines:
-#   diff A B             against reading both files (`cat A B`; target <= 3)
+#   diff A B             against reading both files (`cat A B`; target <= 3),
+#                        also without the program's start (`--version`)
 #                        and against reading them as maps (`mapedit-cli info`
 #                        of each), and its peak memory against the two
 #                        files' size (target <= 2)
@@ -79,6 +80,9 @@ peak_kb() {
 }
 
 cat_two=$(median cat base.map ours.map)
+# The program's start alone (loading its libraries, Qt among them): a floor
+# of every command that cat does not pay.
+start=$(median "$cli" --version)
 read_one=$(median "$cli" info base.map)
 read_ours=$(median "$cli" info ours.map)
 rewrite=$(median sh -c "cp theirs.map copy.map && '$cli' convert-old copy.map")
@@ -92,6 +96,8 @@ sizes_kb=$(( ($(stat -c %s "$work/base.map") + $(stat -c %s "$work/ours.map")) /
 diff_kb=$(peak_kb "$cli" diff base.map ours.map)
 echo "  cat both                      ${cat_two} s"
 echo "  diff                          ${diff_t} s   ratio $(ratio "$diff_t" "$read_two") to info x 2, $(ratio "$diff_t" "$cat_two") to cat   (target <= 3 to cat)"
+echo "  mapedit-cli --version         ${start} s   (the program's start)"
+echo "  diff after the start          $(sum "$diff_t" "-$start") s   ratio $(ratio "$(sum "$diff_t" "-$start")" "$cat_two") to cat"
 echo "  diff peak memory              ${diff_kb} kB   ratio $(ratio "$diff_kb" "$sizes_kb") to the files' ${sizes_kb} kB   (target <= 2)"
 echo "  read three, write one         ${read_three_write} s"
 echo "  merge                         ${merge_t} s   ratio $(ratio "$merge_t" "$read_three_write")   (target <= 3)"

@@ -37,7 +37,7 @@ void collectRuns(int x, const MapCell* now, const MapCell* was, EditHistory::Ent
 
 size_t EditHistory::Entry::bytes() const {
     return sizeof(Entry) + runs.capacity() * sizeof(Run) + before.capacity() * sizeof(MapCell) +
-           note.tool.capacity();
+           (whole ? size_t(wholeColumnsUsed) * kColumnBytes : 0) + note.tool.capacity();
 }
 
 size_t EditHistory::Entry::cells() const {
@@ -53,28 +53,52 @@ std::vector<uint16_t> EditHistory::Entry::columns() const {
     return out;
 }
 
-EditHistory::EditHistory() = default;
+EditHistory::EditHistory() : mirror_(AllocateSharedCells()) {}
+
+SharedCells EditHistory::freeGrid(int& clean) {
+    if (spare_ && spare_.use_count() == 1) {
+        clean = spareCols_;
+        spareCols_ = 0;
+        return std::move(spare_);
+    }
+    spare_.reset();
+    clean = 0;
+    return AllocateSharedCells();
+}
 
 MapCell* EditHistory::mirrorColumn(int x) {
-    if (x >= mirrorCols_) {
-        mirrorCols_ = x + 1;
-        mirror_.resize(size_t(mirrorCols_) * kGridSize); // new columns are empty
+    if (mirror_.use_count() > 1) {
+        // Lent as the undo copy, which must stay as it was.
+        int clean = 0;
+        SharedCells own = freeGrid(clean);
+        std::copy_n(mirror_.get(), size_t(mirrorCols_) * kGridSize, own.get());
+        if (clean > mirrorCols_)
+            std::fill(own.get() + size_t(mirrorCols_) * kGridSize, own.get() + size_t(clean) * kGridSize, MapCell{});
+        mirror_ = std::move(own);
     }
-    return columnOf(mirror_.data(), x);
+    mirrorCols_ = std::max(mirrorCols_, x + 1); // columns beyond were empty
+    return columnOf(mirror_.get(), x);
 }
 
 const MapCell* EditHistory::mirrorColumnOrEmpty(int x) const {
-    return x < mirrorCols_ ? columnOf(mirror_.data(), x) : emptyColumn();
+    return x < mirrorCols_ ? columnOf(mirror_.get(), x) : emptyColumn();
+}
+
+bool EditHistory::sameColumns(const MapCell* cells, int from, int to) const {
+    for (int x = std::max(from, 0); x < std::min(to, kGridSize); ++x)
+        if (std::memcmp(columnOf(cells, x), mirrorColumnOrEmpty(x), kColumnBytes) != 0) return false;
+    return true;
 }
 
 void EditHistory::reset(const MapCell* cells, EditNote start, int used, MapSize size) {
     used = std::clamp(used, 0, kGridSize);
-    // The copy shrinks to the new map, so a small map after a big one does
-    // not keep the big one's memory.
-    mirror_.assign(cells, cells + size_t(used) * kGridSize);
-    mirror_.shrink_to_fit();
+    // A new copy, so a small map after a big one does not keep the big
+    // one's memory.
+    mirror_ = AllocateSharedCells();
+    std::copy_n(cells, size_t(used) * kGridSize, mirror_.get());
     mirrorCols_ = used;
-    spare_ = {};
+    spare_.reset();
+    spareCols_ = 0;
     entries_.clear();
     bytesUsed_ = 0;
     baseSerial_ = kStartSerial;
@@ -146,15 +170,18 @@ bool EditHistory::recordRuns(const MapCell* cells, EditNote note, std::vector<Ru
     size_t changed = 0;
     for (const Run& run : runs) changed += run.length;
     const int columns = std::max(mirrorCols_, runs.empty() ? 0 : runs.back().col + 1);
-    if (columns > 0 && changed * 2 >= size_t(columns) * kGridSize) {
-        // Most of the copy changes: the copy itself is the state before, and
-        // the grid is copied into the room a dropped entry left.
-        mirrorColumn(columns - 1);
-        entry.before = std::move(mirror_);
-        entry.wholeColumns = true;
-        mirror_ = std::move(spare_);
-        spare_ = {};
-        mirror_.assign(cells, cells + size_t(columns) * kGridSize);
+    // Most of the copy changes, or it is lent as the undo copy: the copy
+    // itself is the state before, and the grid is copied into the room a
+    // dropped entry left.
+    if (columns > 0 && (changed * 2 >= size_t(columns) * kGridSize || mirror_.use_count() > 1)) {
+        entry.whole = std::move(mirror_);
+        entry.wholeColumnsUsed = columns;
+        int clean = 0;
+        mirror_ = freeGrid(clean);
+        std::copy_n(cells, size_t(columns) * kGridSize, mirror_.get());
+        if (clean > columns)
+            std::fill(mirror_.get() + size_t(columns) * kGridSize, mirror_.get() + size_t(clean) * kGridSize, MapCell{});
+        mirrorCols_ = columns;
     } else {
         entry.before.reserve(changed);
         for (const Run& run : runs) {
@@ -169,7 +196,13 @@ bool EditHistory::recordRuns(const MapCell* cells, EditNote note, std::vector<Ru
 }
 
 void EditHistory::release(Entry&& entry) {
-    if (entry.wholeColumns && entry.before.capacity() > spare_.capacity()) spare_ = std::move(entry.before);
+    // Still the undo copy: the grid lets it go at its next snapshot.
+    if (!entry.whole || entry.whole.use_count() > 1) return;
+    if (!spare_ || spare_.use_count() > 1) {
+        spare_ = std::move(entry.whole);
+        spareCols_ = entry.wholeColumnsUsed;
+    }
+    entry.whole.reset();
 }
 
 // The columns the step changed are built again as they were before the
@@ -178,7 +211,7 @@ void EditHistory::release(Entry&& entry) {
 void EditHistory::mergeIntoNewest(const Entry& step) {
     Entry& into = entries_.back();
     const size_t intoBytes = into.bytes();
-    if (into.wholeColumns) {
+    if (into.whole) {
         // The runs' cells one after another, as a merge reads them.
         std::vector<MapCell> flat;
         flat.reserve(into.cells());
@@ -189,8 +222,8 @@ void EditHistory::mergeIntoNewest(const Entry& step) {
             offset += run.length;
         }
         release(std::move(into));
+        into.whole.reset();
         into.before = std::move(flat);
-        into.wholeColumns = false;
     }
     Entry merged;
     merged.serial = into.serial;

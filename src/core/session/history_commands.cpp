@@ -30,10 +30,15 @@ void EditorSession::noteEdit(std::string tool, int col, int row, bool always) {
 
 void EditorSession::noteEditWithin(std::string tool, int col, int row, const std::vector<CellRun>& stretches) {
     if (!history_) return;
-    // Only when nothing but the stretches' columns was written since the
-    // last note can the stretches stand for the whole change.
+    // The stretches stand for the whole change when the other columns taken
+    // for writing since the last note (often only read) are as they were.
     const auto [from, to] = doc_.grid.takeTouchedColumns();
-    const bool within = from >= to || (!stretches.empty() && from >= stretches.front().x && to <= stretches.back().x + 1);
+    bool within = true;
+    auto s = stretches.begin();
+    for (int x = from; x < to && within; ++x) {
+        while (s != stretches.end() && s->x < x) ++s;
+        if (s == stretches.end() || s->x != x) within = history_->sameColumns(std::as_const(doc_.grid).cells(), x, x + 1);
+    }
     EditNote note{std::move(tool), col, row, std::chrono::system_clock::now()};
     const MapSize size{doc_.width, doc_.height};
     bool recorded = false;
@@ -47,6 +52,19 @@ void EditorSession::noteEditWithin(std::string tool, int col, int row, const std
                                     EditHistory::Change{from, to, false, false, size});
     }
     if (recorded) reportChangedCells();
+}
+
+void EditorSession::saveUndoBefore(size_t cells) {
+    int used = 0;
+    std::shared_ptr<const MapCell[]> copy = history_ ? history_->lendCopy(used) : nullptr;
+    // Level: the columns taken for writing since the History's last note
+    // (often only read) still hold what the copy holds.
+    const auto [from, to] = doc_.grid.touchedColumns();
+    if (copy && used > 0 && cells * 2 >= size_t(used) * kGridSize &&
+        history_->sameColumns(std::as_const(doc_.grid).cells(), from, to))
+        doc_.grid.adoptUndo(std::move(copy), used);
+    else
+        doc_.grid.saveUndo();
 }
 
 // A step of the mouse: while a press lasts, every step after the first goes

@@ -105,7 +105,7 @@ void RegionEditing::cleared(const char* tool) {
 RegionResult RegionEditing::paste(int x, int y, bool skipEmpty) {
     if (clipboard_.empty()) return RegionResult::EmptyClipboard;
     MapDocument& doc = session_.doc();
-    doc.grid.saveUndo();
+    session_.saveUndoBefore(clipboard_.cells.size());
     const PasteResult result = PasteCells(doc.grid, doc.width, doc.height, clipboard_, x, y, skipEmpty, selection_);
     if (result.anyInMap) doc.modified = true;
     const PastePoint at = pasteOrigin(x, y);
