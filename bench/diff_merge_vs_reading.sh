@@ -11,6 +11,10 @@
 #                        files' size (target <= 2)
 #   merge BASE OURS THEIRS against reading three (`info` of two) and reading
 #                        and writing one (`convert-old`, which saves durably)
+#   git log -p           of a commit that changed the map, through the diff
+#                        driver command (`git-diff`, with --ext-diff) against
+#                        `diff` of the two versions (target about 1), and
+#                        through the textconv (`text`) for comparison
 #
 #   bench/diff_merge_vs_reading.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -99,5 +103,21 @@ echo "  diff                          ${diff_t} s   ratio $(ratio "$diff_t" "$re
 echo "  mapedit-cli --version         ${start} s   (the program's start)"
 echo "  diff after the start          $(sum "$diff_t" "-$start") s   ratio $(ratio "$(sum "$diff_t" "-$start")" "$cat_two") to cat"
 echo "  diff peak memory              ${diff_kb} kB   ratio $(ratio "$diff_kb" "$sizes_kb") to the files' ${sizes_kb} kB   (target <= 2)"
+# A repository with two commits of the map, set up as the README says.
+repo="$work/repo"
+mkdir "$repo"
+g() { git -C "$repo" -c user.name=Bench -c user.email=bench@example.invalid -c init.defaultBranch=main "$@"; }
+g init -q
+echo '*.map diff=mapedit' > "$repo/.gitattributes"
+g config diff.mapedit.command "'$cli' git-diff"
+g config diff.mapedit.textconv "'$cli' text"
+cp "$work/base.map" "$repo/world.map"
+g add .gitattributes world.map && g commit -qm base
+cp "$work/ours.map" "$repo/world.map"
+g commit -qam ours
+git_driver=$(median git -C "$repo" log -p --ext-diff -1)
+git_textconv=$(median git -C "$repo" log -p -1)
+echo "  git log -p --ext-diff (git-diff) ${git_driver} s   ratio $(ratio "$git_driver" "$diff_t") to diff   (target about 1)"
+echo "  git log -p (textconv)         ${git_textconv} s   ratio $(ratio "$git_textconv" "$diff_t") to diff"
 echo "  read three, write one         ${read_three_write} s"
 echo "  merge                         ${merge_t} s   ratio $(ratio "$merge_t" "$read_three_write")   (target <= 3)"
