@@ -4,9 +4,17 @@
 # 1 % of the cells changed (a light and a middle tile; ours and theirs in
 # different cells), and runs each command RUNS times, printing the median
 # wall time and the ratios to the baselines:
-#   diff A B             against reading A and B (`mapedit-cli info` of each)
+#   diff A B             against reading both files (`cat A B`; target <= 3),
+#                        also without the program's start (`--version`)
+#                        and against reading them as maps (`mapedit-cli info`
+#                        of each), and its peak memory against the two
+#                        files' size (target <= 2)
 #   merge BASE OURS THEIRS against reading three (`info` of two) and reading
 #                        and writing one (`convert-old`, which saves durably)
+#   git log -p           of a commit that changed the map, through the diff
+#                        driver command (`git-diff`, with --ext-diff) against
+#                        `diff` of the two versions (target about 1), and
+#                        through the textconv (`text`) for comparison
 #
 #   bench/diff_merge_vs_reading.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -69,6 +77,16 @@ median() {
 sum() { awk -v a="$1" -v b="$2" -v c="${3:-0}" 'BEGIN { printf "%.4f", a + b + c }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+# peak_kb COMMAND...: the peak resident memory of one run, in kB.
+peak_kb() {
+    (cd "$work" && /usr/bin/time -f '%M' -o "$work/peak.txt" "$@" >/dev/null 2>&1) || true
+    tail -n 1 "$work/peak.txt"
+}
+
+cat_two=$(median cat base.map ours.map)
+# The program's start alone (loading its libraries, Qt among them): a floor
+# of every command that cat does not pay.
+start=$(median "$cli" --version)
 read_one=$(median "$cli" info base.map)
 read_ours=$(median "$cli" info ours.map)
 rewrite=$(median sh -c "cp theirs.map copy.map && '$cli' convert-old copy.map")
@@ -78,6 +96,28 @@ read_two=$(sum "$read_one" "$read_ours")
 read_three_write=$(sum "$read_one" "$read_ours" "$rewrite")
 echo "999 x 999 demo map, 1 % of the cells changed, median of $runs runs:"
 echo "  read both (info x 2)          ${read_two} s"
-echo "  diff                          ${diff_t} s   ratio $(ratio "$diff_t" "$read_two")   (target <= 2)"
+sizes_kb=$(( ($(stat -c %s "$work/base.map") + $(stat -c %s "$work/ours.map")) / 1024 ))
+diff_kb=$(peak_kb "$cli" diff base.map ours.map)
+echo "  cat both                      ${cat_two} s"
+echo "  diff                          ${diff_t} s   ratio $(ratio "$diff_t" "$read_two") to info x 2, $(ratio "$diff_t" "$cat_two") to cat   (target <= 3 to cat)"
+echo "  mapedit-cli --version         ${start} s   (the program's start)"
+echo "  diff after the start          $(sum "$diff_t" "-$start") s   ratio $(ratio "$(sum "$diff_t" "-$start")" "$cat_two") to cat"
+echo "  diff peak memory              ${diff_kb} kB   ratio $(ratio "$diff_kb" "$sizes_kb") to the files' ${sizes_kb} kB   (target <= 2)"
+# A repository with two commits of the map, set up as the README says.
+repo="$work/repo"
+mkdir "$repo"
+g() { git -C "$repo" -c user.name=Bench -c user.email=bench@example.invalid -c init.defaultBranch=main "$@"; }
+g init -q
+echo '*.map diff=mapedit' > "$repo/.gitattributes"
+g config diff.mapedit.command "'$cli' git-diff"
+g config diff.mapedit.textconv "'$cli' text"
+cp "$work/base.map" "$repo/world.map"
+g add .gitattributes world.map && g commit -qm base
+cp "$work/ours.map" "$repo/world.map"
+g commit -qam ours
+git_driver=$(median git -C "$repo" log -p --ext-diff -1)
+git_textconv=$(median git -C "$repo" log -p -1)
+echo "  git log -p --ext-diff (git-diff) ${git_driver} s   ratio $(ratio "$git_driver" "$diff_t") to diff   (target about 1)"
+echo "  git log -p (textconv)         ${git_textconv} s   ratio $(ratio "$git_textconv" "$diff_t") to diff"
 echo "  read three, write one         ${read_three_write} s"
 echo "  merge                         ${merge_t} s   ratio $(ratio "$merge_t" "$read_three_write")   (target <= 3)"

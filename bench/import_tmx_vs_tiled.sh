@@ -4,7 +4,7 @@
 # `mapedit-cli import-tmx` on it and `tiled --export-map json` (Tiled reads
 # and converts the same TMX), alternately, each RUNS times, and prints the
 # median wall time, the median CPU time (user + system), the peak resident
-# memory and their ratios (targets: time <= 0.1, memory <= 0.2). The
+# memory and their ratios (targets: time <= 0.1, memory <= 0.1). The
 # imported map is checked to equal the exported one byte for byte.
 #
 #   bench/import_tmx_vs_tiled.sh [BUILD_DIR] [RUNS]
@@ -47,4 +47,4 @@ for name in tiled ours; do
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo "time   ratio ours/tiled $(ratio "$(median "${wall[ours]}")" "$(median "${wall[tiled]}")") wall, $(ratio "$(median "${cpu[ours]}")" "$(median "${cpu[tiled]}")") CPU   (target <= 0.1)"
-echo "memory ratio ours/tiled $(ratio "${peak[ours]}" "${peak[tiled]}")   (target <= 0.2)"
+echo "memory ratio ours/tiled $(ratio "${peak[ours]}" "${peak[tiled]}")   (target <= 0.1)"

@@ -4,14 +4,14 @@
 # targets.
 set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-wqy-microhei xvfb xauth openbox xdotool x11-utils libpng-dev zlib1g-dev libzstd-dev nlohmann-json3-dev libxxhash-dev tiled python3 git
+          libbenchmark-dev fonts-wqy-microhei xvfb xauth openbox xdotool x11-utils libpng-dev zlib1g-dev libexpat1-dev libzstd-dev nlohmann-json3-dev libxxhash-dev tiled python3 git
           time desktop-file-utils shared-mime-info qt6-svg-dev dpkg-dev
           qt6-l10n-tools qt6-tools-dev)
 if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev llvm-14); fi
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     echo "This script installs its packages with apt-get (Debian or Ubuntu)." >&2
     echo "On another system install: a C++20 compiler, CMake >= 3.25, Qt 6 (Widgets, SVG, Linguist tools), GoogleTest," >&2
-    echo "Google Benchmark, libpng, zlib, libzstd (optional), nlohmann-json 3, xxHash, Tiled (tiled, tmxrasterizer), Python 3, git, a CJK font," >&2
+    echo "Google Benchmark, libpng, zlib, expat, libzstd (optional), nlohmann-json 3, xxHash, Tiled (tiled, tmxrasterizer), Python 3, git, a CJK font," >&2
     echo "desktop-file-utils, shared-mime-info and dpkg-dev, then run the build commands of this script by hand." >&2
     exit 1
 fi

@@ -32,6 +32,9 @@ constexpr CliCommand kCommands[] = {
     {"diff", "mapedit-cli diff A B [--json] [--picture OUT.png] [-C LIBDIR]",
      "The cells that differ between two maps, segment files or segment projects."},
     {"text", "mapedit-cli text FILE.map|FILE.sem", "One line per cell that is not empty, for git's textconv."},
+    {"git-diff", "mapedit-cli git-diff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE",
+     "The diff of two versions of a map or segment file as git's diff driver command (diff.mapedit.command) "
+     "calls it; every line starts with the path."},
     {"merge",
      "mapedit-cli merge BASE OURS THEIRS -o OUT [--name NAME] | BASE_DIR OURS_DIR THEIRS_DIR -o OUT_DIR [--force] | "
      "BASE.mp OURS.mp THEIRS.mp -o OUT.mp [--force]",

@@ -53,16 +53,43 @@ int writePicture(const ParsedArgs& args, const FileCells& b, const MapDiff& diff
     return 0;
 }
 
-int diffFiles(const ParsedArgs& args, const std::string& a, const std::string& b) {
-    // Both sides are read as the kind of B (A may be a temporary copy).
-    const CellFileKind kind = CellFileKindOf(b);
-    FileCells cellsA, cellsB;
-    if (!readSide(a, kind, cellsA) || !readSide(b, kind, cellsB)) return 2;
-    const MapDiff diff = DiffCells(cellsA, cellsB);
+void printDiff(const ParsedArgs& args, const MapDiff& diff) {
     if (args.flags.count("--json"))
         std::cout << DiffJson(diff) << "\n";
     else
         std::cout << DiffText(diff);
+}
+
+bool openSide(const std::string& path, MapCellsStream& stream) {
+    if (FileResult opened = stream.open(path); !opened) {
+        std::cerr << opened.reason << "\n";
+        return false;
+    }
+    if (stream.missingBytes() > 0) std::cerr << "warning: " << ShortFileWarning(path, stream.missingBytes()) << "\n";
+    return true;
+}
+
+int diffMapStreams(const ParsedArgs& args, const std::string& a, const std::string& b) {
+    MapCellsStream streamA, streamB;
+    if (!openSide(a, streamA) || !openSide(b, streamB)) return 2;
+    MapDiff diff;
+    if (FileResult compared = DiffMapStreams(streamA, streamB, diff); !compared) {
+        std::cerr << compared.reason << "\n";
+        return 2;
+    }
+    printDiff(args, diff);
+    return diff.equal() ? 0 : 1;
+}
+
+int diffFiles(const ParsedArgs& args, const std::string& a, const std::string& b) {
+    // Both sides are read as the kind of B (A may be a temporary copy).
+    const CellFileKind kind = CellFileKindOf(b);
+    // Two maps are compared as they are read, unless the picture needs B whole.
+    if (kind == CellFileKind::Map && !args.has("--picture")) return diffMapStreams(args, a, b);
+    FileCells cellsA, cellsB;
+    if (!readSide(a, kind, cellsA) || !readSide(b, kind, cellsB)) return 2;
+    const MapDiff diff = DiffCells(cellsA, cellsB);
+    printDiff(args, diff);
     if (args.has("--picture"))
         if (const int status = writePicture(args, cellsB, diff, a, b); status != 0) return status;
     return diff.equal() ? 0 : 1;

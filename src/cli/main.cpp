@@ -8,6 +8,7 @@
 #include "cli_commands.h"
 #include "convert_old.h"
 #include "diff_command.h"
+#include "git_diff_command.h"
 #include "holds_command.h"
 #include "import_tmx_command.h"
 #include "library_pictures_command.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     if (command == "replace") return RunReplace(args);
     if (command == "diff") return RunDiff(args);
     if (command == "text") return RunText(args);
+    if (command == "git-diff") return RunGitDiff(args);
     if (command == "merge") return RunMerge(args);
     if (command == "holds") return RunHolds(args);
     std::cerr << "usage: " << known->usage << "\n";

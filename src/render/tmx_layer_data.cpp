@@ -1,6 +1,7 @@
 #include "render/tmx_layer_data.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <zlib.h>
 #ifdef MAPEDIT_HAVE_ZSTD
@@ -20,7 +21,13 @@ FileResult wrongCount(size_t found, size_t cells, bool more = false) {
                                " tiles; the layer has " + count(cells) + " cells");
 }
 
-FileResult decodeCsv(QStringView text, size_t cells, std::vector<uint32_t>& gids) {
+// Of QString text or of UTF-8 bytes: either way, anything but ASCII digits,
+// commas and spaces is refused.
+char16_t codeOf(QChar c) { return c.unicode(); }
+char16_t codeOf(char c) { return char16_t(static_cast<unsigned char>(c)); }
+
+template <typename Text>
+FileResult decodeCsv(Text text, size_t cells, std::vector<uint32_t>& gids) {
     gids.clear();
     gids.reserve(cells);
     uint64_t value = 0;
@@ -32,8 +39,8 @@ FileResult decodeCsv(QStringView text, size_t cells, std::vector<uint32_t>& gids
         inNumber = ended = false;
         return true;
     };
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
+    for (const auto unit : text) {
+        const char16_t c = codeOf(unit);
         if (c >= u'0' && c <= u'9') {
             if (ended) return FileResult::failure("the CSV data has two numbers without a comma between them");
             value = value * 10 + (c - u'0');
@@ -169,6 +176,14 @@ bool TmxZstdAvailable() {
 #else
     return false;
 #endif
+}
+
+FileResult DecodeTmxLayerData(const std::string& encoding, const std::string& compression, std::string_view utf8,
+                              size_t cells, std::vector<uint32_t>& gids) {
+    // CSV straight from the bytes (most layers, and the largest text).
+    if (encoding == "csv" && compression.empty()) return decodeCsv(utf8, cells, gids);
+    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return DecodeTmxLayerData(encoding, compression, QStringView(text), cells, gids);
 }
 
 FileResult DecodeTmxLayerData(const std::string& encoding, const std::string& compression, QStringView text,

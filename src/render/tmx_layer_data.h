@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mapedit {
@@ -23,6 +24,9 @@ bool TmxZstdAvailable();
 // encoding or compression and what is wrong) that the caller prefixes with
 // the layer's name.
 FileResult DecodeTmxLayerData(const std::string& encoding, const std::string& compression, QStringView text,
+                              size_t cells, std::vector<uint32_t>& gids);
+// The same of the text as UTF-8 bytes.
+FileResult DecodeTmxLayerData(const std::string& encoding, const std::string& compression, std::string_view utf8,
                               size_t cells, std::vector<uint32_t>& gids);
 
 } // namespace mapedit

@@ -4,12 +4,13 @@
 #include "core/map/map_grid.h"
 #include "render/tmx_layer_data.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFile>
-#include <QXmlStreamReader>
+#include "render/xml_pull_reader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -36,28 +37,41 @@ size_t heldLimit(int width, int height) {
 
 size_t heldString(const std::string& s) { return sizeof(std::string) + s.size(); }
 
-// Names and values are nearly always ASCII and short: those go straight
-// into the string, without a QString in between.
-std::string str(QStringView s) {
-    std::string out;
-    out.reserve(size_t(s.size()));
-    for (const QChar c : s) {
-        if (c.unicode() >= 0x80) return s.toString().toStdString();
-        out.push_back(char(c.unicode()));
-    }
-    return out;
+// The bytes of a string, as an input of the XML reader.
+XmlPullReader::Source StringSource(const std::string& bytes) {
+    return [&bytes, at = size_t(0)](char* data, size_t size) mutable -> long {
+        const size_t n = std::min(size, bytes.size() - at);
+        std::memcpy(data, bytes.data() + at, n);
+        at += n;
+        return long(n);
+    };
 }
 
-int intAttribute(const QXmlStreamAttributes& a, const char* name, int fallback = 0) {
-    bool ok = false;
-    const int v = a.value(QLatin1String(name)).toInt(&ok);
-    return ok ? v : fallback;
+std::string str(std::string_view s) { return std::string(s); }
+
+std::string_view attributeOr(const XmlPullReader& xml, const char* name) {
+    return xml.attribute(name).value_or(std::string_view{});
 }
 
-double numberAttribute(const QXmlStreamAttributes& a, const char* name) {
-    bool ok = false;
-    const double v = a.value(QLatin1String(name)).toDouble(&ok);
-    return ok ? v : 0.0;
+// A number as Qt reads one: spaces around it allowed, a leading + too.
+template <typename T>
+bool number(std::string_view text, T& out) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int intAttribute(const XmlPullReader& xml, const char* name, int fallback = 0) {
+    int v = 0;
+    return number(attributeOr(xml, name), v) ? v : fallback;
+}
+
+double numberAttribute(const XmlPullReader& xml, const char* name) {
+    double v = 0;
+    return number(attributeOr(xml, name), v) ? v : 0.0;
 }
 
 std::string tilesetPath(const std::string& mapPath, const std::string& source) {
@@ -71,21 +85,21 @@ public:
     TmxReader(const std::string& path, const TmxFileLoader& load, TmxDocument& doc)
         : path_(path), load_(load), doc_(doc) {}
 
-    FileResult readMap(QIODevice& device);
+    FileResult readMap(XmlPullReader& reader);
 
 private:
-    FileResult fail(QXmlStreamReader& xml, const std::string& file) const;
+    FileResult fail(const XmlPullReader& xml, const std::string& file) const;
     bool readMapElement();
     void readMapChildren(const std::string& group, int depth);
     void readTilesetElement();
     bool readTilesetFile(const std::string& source, const std::string& file, TmxTileset& tileset);
-    bool readTilesetBody(QXmlStreamReader& xml, TmxTileset& tileset);
+    bool readTilesetBody(XmlPullReader& xml, TmxTileset& tileset);
     void readTileLayer(const std::string& name, bool keep);
     void readData(TmxLayer& layer);
     void readXmlTiles(TmxLayer& layer);
     void readObjectGroup(const std::string& name, bool keep);
     TmxObject readObject();
-    std::vector<TmxProperty> readProperties(QXmlStreamReader& xml);
+    std::vector<TmxProperty> readProperties(XmlPullReader& xml);
     std::string layerName(const std::string& group) const;
     bool keepLayer(TmxLayer::Kind kind, const std::string& group, const std::string& name);
     void pushLayer(TmxLayer&& layer);
@@ -94,7 +108,8 @@ private:
     const std::string& path_;
     const TmxFileLoader& load_;
     TmxDocument& doc_;
-    QXmlStreamReader xml_;
+    XmlPullReader* xmlp_ = nullptr;
+    XmlPullReader& xml() const { return *xmlp_; }
     std::string failure_; // a failure outside the map's own XML (a tileset file), or too much to hold
     size_t held_ = 0;     // what the document holds so far, about
     size_t limit_ = 0;    // heldLimit of the map's size
@@ -132,42 +147,39 @@ void TmxReader::pushLayer(TmxLayer&& layer) {
     if (hold(sizeof(TmxLayer) + heldString(layer.name))) doc_.layers.push_back(std::move(layer));
 }
 
-FileResult TmxReader::fail(QXmlStreamReader& xml, const std::string& file) const {
+FileResult TmxReader::fail(const XmlPullReader& xml, const std::string& file) const {
     const std::string line = " (line " + std::to_string(xml.lineNumber()) + ")";
-    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-        return FileResult::failure(file + ": the file ends early" + line);
-    return FileResult::failure(file + ": " + xml.errorString().toStdString() + line);
+    if (xml.endedEarly()) return FileResult::failure(file + ": the file ends early" + line);
+    return FileResult::failure(file + ": " + xml.errorString() + line);
 }
 
-FileResult TmxReader::readMap(QIODevice& device) {
-    // Read from the device piece by piece, so that the map's text is never
-    // held whole; TMX maps use no XML namespaces.
-    xml_.setDevice(&device);
-    xml_.setNamespaceProcessing(false);
-    if (!xml_.readNextStartElement()) {
-        if (xml_.hasError()) return fail(xml_, path_);
+FileResult TmxReader::readMap(XmlPullReader& reader) {
+    // The reader reads the input piece by piece, so that the map's text is
+    // never held whole.
+    xmlp_ = &reader;
+    if (!xml().readNextStartElement()) {
+        if (xml().hasError()) return fail(xml(), path_);
         return FileResult::failure(path_ + ": the file holds no XML element");
     }
-    if (xml_.name() != QLatin1String("map"))
-        return FileResult::failure(path_ + ": not a TMX map (its first element is <" + str(xml_.name()) + ">)");
+    if (xml().name() != "map")
+        return FileResult::failure(path_ + ": not a TMX map (its first element is <" + str(xml().name()) + ">)");
     if (readMapElement()) readMapChildren({}, 0);
     if (!failure_.empty()) return FileResult::failure(failure_);
-    if (!xml_.hasError()) {
+    if (!xml().hasError()) {
         // Whatever follows the map element must still be well-formed.
-        while (!xml_.atEnd()) xml_.readNext();
+        while (!xml().atEnd()) xml().readNext();
     }
-    if (xml_.hasError()) return fail(xml_, path_);
+    if (xml().hasError()) return fail(xml(), path_);
     return FileResult::success();
 }
 
 bool TmxReader::readMapElement() {
-    const QXmlStreamAttributes a = xml_.attributes();
-    doc_.orientation = str(a.value(QLatin1String("orientation")));
-    doc_.width = intAttribute(a, "width");
-    doc_.height = intAttribute(a, "height");
-    doc_.tileWidth = intAttribute(a, "tilewidth");
-    doc_.tileHeight = intAttribute(a, "tileheight");
-    doc_.infinite = intAttribute(a, "infinite") != 0;
+    doc_.orientation = str(attributeOr(xml(), "orientation"));
+    doc_.width = intAttribute(xml(), "width");
+    doc_.height = intAttribute(xml(), "height");
+    doc_.tileWidth = intAttribute(xml(), "tilewidth");
+    doc_.tileHeight = intAttribute(xml(), "tileheight");
+    doc_.infinite = intAttribute(xml(), "infinite") != 0;
     limit_ = heldLimit(doc_.width, doc_.height);
     const std::string size = std::to_string(doc_.width) + " x " + std::to_string(doc_.height);
     if (doc_.orientation != "orthogonal")
@@ -182,7 +194,7 @@ bool TmxReader::readMapElement() {
 }
 
 std::string TmxReader::layerName(const std::string& group) const {
-    const std::string name = str(xml_.attributes().value(QLatin1String("name")));
+    const std::string name = str(attributeOr(xml(), "name"));
     return group.empty() ? name : group + "/" + name;
 }
 
@@ -193,42 +205,43 @@ void TmxReader::readMapChildren(const std::string& group, int depth) {
         failure_ = path_ + ": layer groups are nested more than " + std::to_string(kDeepestGroup) + " deep";
         return;
     }
-    while (failure_.empty() && xml_.readNextStartElement()) {
-        const QStringView element = xml_.name();
-        if (element == QLatin1String("tileset") && group.empty()) {
+    while (failure_.empty() && xml().readNextStartElement()) {
+        const std::string_view element = xml().name();
+        if (element == "tileset" && group.empty()) {
             readTilesetElement();
-        } else if (element == QLatin1String("layer")) {
+        } else if (element == "layer") {
             const std::string name = layerName(group);
             readTileLayer(name, keepLayer(TmxLayer::Kind::Tiles, group, name));
-        } else if (element == QLatin1String("objectgroup")) {
+        } else if (element == "objectgroup") {
             const std::string name = layerName(group);
             readObjectGroup(name, keepLayer(TmxLayer::Kind::Objects, group, name));
-        } else if (element == QLatin1String("group")) {
+        } else if (element == "group") {
             // The layers of a group are none of ours: they carry its name in front.
             const std::string name = layerName(group);
             pushLayer({TmxLayer::Kind::Other, name, "group", 0, 0, false, {}, {}});
             readMapChildren(name, depth + 1);
-        } else if (element == QLatin1String("imagelayer")) {
+        } else if (element == "imagelayer") {
             pushLayer({TmxLayer::Kind::Other, layerName(group), "imagelayer", 0, 0, false, {}, {}});
-            xml_.skipCurrentElement();
+            xml().skipCurrentElement();
         } else {
-            xml_.skipCurrentElement();
+            xml().skipCurrentElement();
         }
     }
 }
 
 void TmxReader::readTilesetElement() {
     TmxTileset tileset;
-    const QXmlStreamAttributes a = xml_.attributes();
-    tileset.firstGid = intAttribute(a, "firstgid");
-    const std::string source = str(a.value(QLatin1String("source")));
+    // Read now: the element is read on before the tileset is filed.
+    const int firstGid = intAttribute(xml(), "firstgid");
+    tileset.firstGid = firstGid;
+    const std::string source = str(attributeOr(xml(), "source"));
     if (source.empty()) {
-        if (!readTilesetBody(xml_, tileset)) return;
+        if (!readTilesetBody(xml(), tileset)) return;
         if (hold(sizeof(TmxTileset) + heldString(tileset.name) + heldString(tileset.library)))
             doc_.tilesets.push_back(std::move(tileset));
         return;
     }
-    xml_.skipCurrentElement();
+    xml().skipCurrentElement();
     const std::string file = tilesetPath(path_, source);
     auto known = tsxFiles_.find(file);
     if (known == tsxFiles_.end()) {
@@ -237,7 +250,7 @@ void TmxReader::readTilesetElement() {
         known = tsxFiles_.emplace(file, std::move(read)).first;
     }
     tileset = known->second;
-    tileset.firstGid = intAttribute(a, "firstgid");
+    tileset.firstGid = firstGid;
     if (hold(sizeof(TmxTileset) + heldString(tileset.name) + heldString(tileset.library) + heldString(file)))
         doc_.tilesets.push_back(std::move(tileset));
 }
@@ -250,9 +263,8 @@ bool TmxReader::readTilesetFile(const std::string& source, const std::string& fi
         failure_ = path_ + ": tileset " + source + ": " + loaded.reason;
         return false;
     }
-    QXmlStreamReader tsx(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
-    tsx.setNamespaceProcessing(false);
-    if (!tsx.readNextStartElement() || tsx.name() != QLatin1String("tileset")) {
+    XmlPullReader tsx(StringSource(bytes));
+    if (!tsx.readNextStartElement() || tsx.name() != "tileset") {
         failure_ = tsx.hasError() ? fail(tsx, file).reason : file + ": not a TSX tileset";
         return false;
     }
@@ -265,25 +277,24 @@ bool TmxReader::readTilesetFile(const std::string& source, const std::string& fi
     return true;
 }
 
-bool TmxReader::readTilesetBody(QXmlStreamReader& xml, TmxTileset& tileset) {
-    const QXmlStreamAttributes a = xml.attributes();
-    tileset.name = str(a.value(QLatin1String("name")));
-    tileset.columns = intAttribute(a, "columns");
-    tileset.tileCount = intAttribute(a, "tilecount");
+bool TmxReader::readTilesetBody(XmlPullReader& xml, TmxTileset& tileset) {
+    tileset.name = str(attributeOr(xml, "name"));
+    tileset.columns = intAttribute(xml, "columns");
+    tileset.tileCount = intAttribute(xml, "tilecount");
     auto tiles = std::make_shared<std::map<int, std::string>>();
     while (failure_.empty() && xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("image")) {
+        if (xml.name() == "image") {
             tileset.atlas = true;
             xml.skipCurrentElement();
-        } else if (xml.name() == QLatin1String("properties")) {
+        } else if (xml.name() == "properties") {
             for (const TmxProperty& p : readProperties(xml))
                 if (p.name == "library") tileset.library = p.value;
-        } else if (xml.name() == QLatin1String("tile")) {
-            bool ok = false;
-            const int id = xml.attributes().value(QLatin1String("id")).toInt(&ok);
+        } else if (xml.name() == "tile") {
+            int id = 0;
+            const bool ok = number(attributeOr(xml, "id"), id);
             std::string image;
             while (xml.readNextStartElement()) {
-                if (xml.name() == QLatin1String("image")) image = str(xml.attributes().value(QLatin1String("source")));
+                if (xml.name() == "image") image = str(attributeOr(xml, "source"));
                 xml.skipCurrentElement();
             }
             if (ok && id >= 0 && hold(kHeldTile + image.size())) (*tiles)[id] = image;
@@ -301,9 +312,8 @@ void TmxReader::readTileLayer(const std::string& name, bool keep) {
     layer.element = "layer";
     layer.name = name;
     layer.kept = keep;
-    const QXmlStreamAttributes a = xml_.attributes();
-    layer.width = intAttribute(a, "width");
-    layer.height = intAttribute(a, "height");
+    layer.width = intAttribute(xml(), "width");
+    layer.height = intAttribute(xml(), "height");
     if (layer.width != doc_.width || layer.height != doc_.height) {
         failure_ = path_ + ": layer \"" + name + "\" is " + std::to_string(layer.width) + " x " +
                    std::to_string(layer.height) + " cells; the map is " + std::to_string(doc_.width) + " x " +
@@ -312,19 +322,19 @@ void TmxReader::readTileLayer(const std::string& name, bool keep) {
     }
     if (!keep) {
         // Never decoded: the import skips the layer by its name alone.
-        xml_.skipCurrentElement();
+        xml().skipCurrentElement();
         pushLayer(std::move(layer));
         return;
     }
     const size_t cells = size_t(layer.width) * size_t(layer.height);
     if (!hold(cells * sizeof(uint32_t))) return;
     bool data = false;
-    while (failure_.empty() && xml_.readNextStartElement()) {
-        if (xml_.name() == QLatin1String("data") && !data) {
+    while (failure_.empty() && xml().readNextStartElement()) {
+        if (xml().name() == "data" && !data) {
             data = true;
             readData(layer);
         } else {
-            xml_.skipCurrentElement();
+            xml().skipCurrentElement();
         }
     }
     // A layer without data is empty, as Tiled reads it.
@@ -333,17 +343,16 @@ void TmxReader::readTileLayer(const std::string& name, bool keep) {
 }
 
 void TmxReader::readData(TmxLayer& layer) {
-    const QXmlStreamAttributes a = xml_.attributes();
-    const std::string encoding = str(a.value(QLatin1String("encoding")));
-    const std::string compression = str(a.value(QLatin1String("compression")));
+    const std::string encoding = str(attributeOr(xml(), "encoding"));
+    const std::string compression = str(attributeOr(xml(), "compression"));
     if (encoding.empty()) {
         readXmlTiles(layer);
         return;
     }
-    const QString text = xml_.readElementText(QXmlStreamReader::SkipChildElements);
-    if (xml_.hasError()) return;
+    const std::string text = xml().readElementText();
+    if (xml().hasError()) return;
     const size_t cells = size_t(layer.width) * size_t(layer.height);
-    if (FileResult decoded = DecodeTmxLayerData(encoding, compression, text, cells, layer.gids); !decoded)
+    if (FileResult decoded = DecodeTmxLayerData(encoding, compression, std::string_view(text), cells, layer.gids); !decoded)
         failure_ = path_ + ": layer \"" + layer.name + "\": " + decoded.reason;
 }
 
@@ -351,24 +360,23 @@ void TmxReader::readData(TmxLayer& layer) {
 void TmxReader::readXmlTiles(TmxLayer& layer) {
     const size_t cells = size_t(layer.width) * size_t(layer.height);
     layer.gids.clear();
-    while (xml_.readNextStartElement()) {
-        if (xml_.name() == QLatin1String("chunk")) {
+    while (xml().readNextStartElement()) {
+        if (xml().name() == "chunk") {
             failure_ = path_ + ": layer \"" + layer.name + "\" is cut in chunks, as only infinite maps are";
             return;
         }
-        if (xml_.name() == QLatin1String("tile")) {
+        if (xml().name() == "tile") {
             if (layer.gids.size() == cells) {
                 failure_ = path_ + ": layer \"" + layer.name + "\": the data holds more than " +
                            std::to_string(cells) + " tiles; the layer has " + std::to_string(cells) + " cells";
                 return;
             }
-            bool ok = false;
-            const uint32_t gid = xml_.attributes().value(QLatin1String("gid")).toUInt(&ok);
-            layer.gids.push_back(ok ? gid : 0);
+            uint32_t gid = 0;
+            layer.gids.push_back(number(attributeOr(xml(), "gid"), gid) ? gid : 0);
         }
-        xml_.skipCurrentElement();
+        xml().skipCurrentElement();
     }
-    if (!xml_.hasError() && layer.gids.size() != cells)
+    if (!xml().hasError() && layer.gids.size() != cells)
         failure_ = path_ + ": layer \"" + layer.name + "\": the data holds " + std::to_string(layer.gids.size()) +
                    " tiles; the layer has " + std::to_string(cells) + " cells";
 }
@@ -379,12 +387,15 @@ void TmxReader::readObjectGroup(const std::string& name, bool keep) {
     layer.element = "objectgroup";
     layer.name = name;
     layer.kept = keep;
-    while (failure_.empty() && xml_.readNextStartElement()) {
-        if (keep && xml_.name() == QLatin1String("object")) {
+    // Room for an object per cell, taken once: growing the list would copy
+    // it again and again, and pages it never fills are never touched.
+    if (keep) layer.objects.reserve(size_t(std::max(doc_.width, 0)) * size_t(std::max(doc_.height, 0)));
+    while (failure_.empty() && xml().readNextStartElement()) {
+        if (keep && xml().name() == "object") {
             TmxObject o = readObject(); // its properties are counted as they are read
             if (hold(sizeof(TmxObject) + o.name.size())) layer.objects.push_back(std::move(o));
         } else {
-            xml_.skipCurrentElement();
+            xml().skipCurrentElement();
         }
     }
     pushLayer(std::move(layer));
@@ -392,47 +403,44 @@ void TmxReader::readObjectGroup(const std::string& name, bool keep) {
 
 TmxObject TmxReader::readObject() {
     TmxObject o;
-    const QXmlStreamAttributes a = xml_.attributes();
-    o.id = intAttribute(a, "id");
-    o.name = str(a.value(QLatin1String("name")));
-    o.x = numberAttribute(a, "x");
-    o.y = numberAttribute(a, "y");
-    o.width = numberAttribute(a, "width");
-    o.height = numberAttribute(a, "height");
-    o.gid = a.value(QLatin1String("gid")).toUInt();
-    o.special = a.hasAttribute(QLatin1String("template"));
-    while (failure_.empty() && xml_.readNextStartElement()) {
-        if (xml_.name() == QLatin1String("properties")) {
-            o.properties = readProperties(xml_);
+    o.id = intAttribute(xml(), "id");
+    o.name = str(attributeOr(xml(), "name"));
+    o.x = numberAttribute(xml(), "x");
+    o.y = numberAttribute(xml(), "y");
+    o.width = numberAttribute(xml(), "width");
+    o.height = numberAttribute(xml(), "height");
+    if (!number(attributeOr(xml(), "gid"), o.gid)) o.gid = 0;
+    o.special = xml().attribute("template").has_value();
+    while (failure_.empty() && xml().readNextStartElement()) {
+        if (xml().name() == "properties") {
+            o.properties = readProperties(xml());
         } else {
             o.special = true; // a shape or a text
-            xml_.skipCurrentElement();
+            xml().skipCurrentElement();
         }
     }
     return o;
 }
 
-std::vector<TmxProperty> TmxReader::readProperties(QXmlStreamReader& xml) {
+std::vector<TmxProperty> TmxReader::readProperties(XmlPullReader& xml) {
     std::vector<TmxProperty> properties;
     while (failure_.empty() && xml.readNextStartElement()) {
-        if (xml.name() != QLatin1String("property")) {
+        if (xml.name() != "property") {
             xml.skipCurrentElement();
             continue;
         }
-        const QXmlStreamAttributes a = xml.attributes();
-        TmxProperty p{str(a.value(QLatin1String("name"))), str(a.value(QLatin1String("type"))),
-                      str(a.value(QLatin1String("value")))};
-        const bool hasValue = a.hasAttribute(QLatin1String("value"));
+        TmxProperty p{str(attributeOr(xml, "name")), str(attributeOr(xml, "type")), str(attributeOr(xml, "value"))};
+        const bool hasValue = xml.attribute("value").has_value();
         // A multi-line string keeps its value as the element's text; a class
         // value has properties of its own, which are not ours.
-        QString text;
+        std::string text;
         while (!xml.atEnd()) {
             const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement) break;
-            if (token == QXmlStreamReader::Characters) text += xml.text();
-            if (token == QXmlStreamReader::StartElement) xml.skipCurrentElement();
+            if (token == XmlPullReader::Token::EndElement) break;
+            if (token == XmlPullReader::Token::Characters) text += xml.text();
+            if (token == XmlPullReader::Token::StartElement) xml.skipCurrentElement();
         }
-        if (!hasValue) p.value = text.toStdString();
+        if (!hasValue) p.value = std::move(text);
         if (hold(sizeof(TmxProperty) + p.name.size() + p.type.size() + p.value.size()))
             properties.push_back(std::move(p));
     }
@@ -444,26 +452,30 @@ std::vector<TmxProperty> TmxReader::readProperties(QXmlStreamReader& xml) {
 FileResult ReadTmxBytes(const std::string& bytes, const std::string& path, const TmxFileLoader& load,
                         TmxDocument& doc) {
     doc = TmxDocument{};
-    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
+    XmlPullReader xml(StringSource(bytes));
     TmxReader reader(path, load, doc);
-    return reader.readMap(buffer);
+    return reader.readMap(xml);
 }
 
 FileResult ReadTmxFile(const std::string& path, TmxDocument& doc) {
     doc = TmxDocument{};
     UniqueFd fd;
     if (FileResult opened = OpenForReading(path, fd); !opened) return opened;
-    QFile file;
-    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return FileResult::failure(path + ": " + file.errorString().toStdString());
+    int readErrno = 0;
+    XmlPullReader xml([&fd, &readErrno](char* data, size_t size) -> long {
+        size_t got = 0;
+        if (ReadUpTo(fd.get(), data, size, got)) return long(got);
+        readErrno = errno;
+        return -1;
+    });
     const TmxFileLoader load = [](const std::string& tsx, std::string& out) { return ReadWholeFile(tsx, out); };
     TmxReader reader(path, load, doc);
-    FileResult read = reader.readMap(file);
+    FileResult read = reader.readMap(xml);
     // A read error of the disk is no broken XML.
-    if (!read && file.error() != QFileDevice::NoError)
+    if (!read && xml.readFailed()) {
+        errno = readErrno;
         return FileResult::failure(SystemReason("Cannot read", path));
+    }
     return read;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Reads a TMX map with Qt's XML stream reader into a TmxDocument: the map
-// element, the tilesets (a tileset in its own .tsx file is read from there,
-// relative to the map's folder), the tile layers' data (decoded as they are
+// Reads a TMX map with the XML pull reader (xml_pull_reader.h, over expat)
+// into a TmxDocument: the map element, the tilesets (a tileset in its own
+// .tsx file is read from there, relative to the map's folder), the tile
+// layers' data (decoded as they are
 // read, so the text of only one layer is held at a time) and the object
 // layers. Only our layers' content is kept (the tile layers background,
 // middle and objects and the object layer cells, at the top level, the

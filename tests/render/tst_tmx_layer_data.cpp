@@ -39,6 +39,8 @@ void TmxLayerDataTest::decodes_data() {
     QTest::newRow("csv too few") << "csv" << "" << "1,2,3" << none << "holds 3 tiles; the layer has 4 cells";
     QTest::newRow("csv too many") << "csv" << "" << "1,2,3,4,5" << none << "holds more than 4 tiles";
     QTest::newRow("csv letter") << "csv" << "" << "1,2,x,4" << none << "no digit, comma or space";
+    QTest::newRow("csv beyond ASCII") << "csv" << "" << QString::fromUtf8("1,2,\xC2\xB3,4") << none
+                                      << "no digit, comma or space";
     QTest::newRow("csv compressed") << "csv" << "zlib" << "1,2,3,4" << none << "CSV data cannot be compressed";
     QTest::newRow("base64") << "base64" << "" << "\n   AQAAAAIAAAADAAAABAAAgA==\n  " << four << "";
     QTest::newRow("base64 damaged") << "base64" << "" << "AQAA*AIAAAADAAAABAAAgA==" << none << "base64 text is damaged";
@@ -80,6 +82,14 @@ void TmxLayerDataTest::decodes() {
         QVERIFY(!r.ok);
         QVERIFY2(QString::fromStdString(r.reason).contains(failure), r.reason.c_str());
     }
+    // The same text as UTF-8 bytes, as the map reader hands it, decodes alike.
+    const QByteArray utf8 = text.toUtf8();
+    std::vector<uint32_t> fromBytes;
+    const FileResult b = DecodeTmxLayerData(encoding.toStdString(), compression.toStdString(),
+                                            std::string_view(utf8.constData(), size_t(utf8.size())), 4, fromBytes);
+    QCOMPARE(b.ok, r.ok);
+    QCOMPARE(b.reason, r.reason);
+    if (r.ok) QCOMPARE(fromBytes, out);
 }
 
 QTEST_GUILESS_MAIN(TmxLayerDataTest)

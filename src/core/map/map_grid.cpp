@@ -18,6 +18,12 @@ MapGrid::Cells MapGrid::allocateCells() {
 
 MapGrid::MapGrid() : cells_(allocateCells()), undo_(allocateCells()) {}
 
+SharedCells AllocateSharedCells() {
+    auto* cells = static_cast<MapCell*>(std::calloc(kGridCells, sizeof(MapCell)));
+    if (!cells) throw std::bad_alloc();
+    return SharedCells(cells, [](MapCell* c) { std::free(c); });
+}
+
 int MapGrid::getBackTileRaw(int x, int y) const {
     return inMap(x, y) ? at(x, y).backTile : kOutside;
 }
@@ -98,15 +104,32 @@ size_t columnsBytes(int columns) { return size_t(columns) * kGridSize * sizeof(M
 } // namespace
 
 void MapGrid::saveUndo() {
+    lent_.reset();
     std::memcpy(undo_.get(), cells_.get(), columnsBytes(std::max(cellsUsed_, undoUsed_)));
     undoUsed_ = cellsUsed_;
     ++undoGeneration_;
 }
 
+void MapGrid::adoptUndo(std::shared_ptr<const MapCell[]> cells, int used) {
+    lent_ = std::move(cells);
+    lentUsed_ = std::clamp(used, 0, kGridSize);
+    ++undoGeneration_;
+}
+
+void MapGrid::keepUndo() {
+    if (!lent_) return;
+    std::memcpy(undo_.get(), lent_.get(), columnsBytes(std::max(lentUsed_, undoUsed_)));
+    undoUsed_ = lentUsed_;
+    lent_.reset();
+}
+
 void MapGrid::restoreUndo() {
-    touch(0, std::max(cellsUsed_, undoUsed_));
-    std::memcpy(cells_.get(), undo_.get(), columnsBytes(std::max(cellsUsed_, undoUsed_)));
-    cellsUsed_ = undoUsed_;
+    // Either copy is empty from its used columns on.
+    const MapCell* undo = lent_ ? lent_.get() : undo_.get();
+    const int used = lent_ ? lentUsed_ : undoUsed_;
+    touch(0, std::max(cellsUsed_, used));
+    std::memcpy(cells_.get(), undo, columnsBytes(std::max(cellsUsed_, used)));
+    cellsUsed_ = used;
 }
 
 void MapGrid::zeroCells() { zeroColumnsFrom(0); }
@@ -119,6 +142,7 @@ void MapGrid::zeroColumnsFrom(int x) {
 }
 
 void MapGrid::zeroUndo() {
+    lent_.reset();
     std::memset(static_cast<void*>(undo_.get()), 0, columnsBytes(undoUsed_));
     undoUsed_ = 0;
     ++undoGeneration_;

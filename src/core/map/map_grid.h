@@ -24,6 +24,13 @@ inline constexpr size_t kGridBytes = kGridCells * sizeof(MapCell); // 12,265,452
 // within a set (-1..49 for big tiles, -1..59 for small tiles).
 inline constexpr int kOutside = -1000000;
 
+// A whole grid of cells (kGridCells) that can be held in several places at
+// once: the History's copy of the map lent as the undo copy, and its row of
+// a paste over the whole map. From calloc, so pages never written cost no
+// memory.
+using SharedCells = std::shared_ptr<MapCell[]>;
+SharedCells AllocateSharedCells();
+
 class MapGrid {
 public:
     MapGrid();
@@ -50,10 +57,11 @@ public:
     }
     const MapCell* cells() const { return cells_.get(); }
     MapCell* undoCells() {
+        keepUndo();
         undoUsed_ = kGridSize;
         return undo_.get();
     }
-    const MapCell* undoCells() const { return undo_.get(); }
+    const MapCell* undoCells() const { return lent_ ? lent_.get() : undo_.get(); }
     // Columns from this one on hold only zeros.
     int usedColumns() const { return cellsUsed_; }
     // The columns [first, second) that writable access reached since the
@@ -88,7 +96,13 @@ public:
     void setLight(int x, int y, int value);
 
     void saveUndo();
+    // The same without a copy when a copy of the cells as they are exists
+    // already: `cells` (a whole grid, empty from column `used` on) is the
+    // undo copy until the next snapshot; it is only read.
+    void adoptUndo(std::shared_ptr<const MapCell[]> cells, int used);
     void restoreUndo();
+    // What takeTouchedColumns() would give, left as it is.
+    std::pair<int, int> touchedColumns() const { return {touchedFrom_, std::max(touchedFrom_, touchedTo_)}; }
     // Counts the changes of the undo copy (snapshots and clears), so that
     // whoever took a snapshot can tell whether Ctrl+Z returns to it.
     uint64_t undoGeneration() const { return undoGeneration_; }
@@ -114,8 +128,12 @@ private:
     };
     using Cells = std::unique_ptr<MapCell[], FreeCells>;
     static Cells allocateCells();
+    // An adopted undo copy becomes the grid's own before it is written.
+    void keepUndo();
     Cells cells_;
     Cells undo_;
+    std::shared_ptr<const MapCell[]> lent_; // when set, the undo copy (undo_ is not)
+    int lentUsed_ = 0;
     // Columns from these on hold only zeros. Maps are often far smaller than
     // the grid, and every load, New and click clears or copies the grids:
     // this keeps that work to the columns the map has used.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
-#include <unordered_map>
 
 namespace mapedit {
 namespace {
@@ -21,30 +20,11 @@ struct UnionFind {
     }
 };
 
-} // namespace
-
-std::vector<CellGroup> GroupCells(const std::vector<CellPoint>& points, int width, int height, int gap) {
-    if (points.empty() || width <= 0 || height <= 0) return {};
-    const int reach = std::max(gap, 0) + 1;
-    // Index of the point at each cell: a table of the whole grid when the
-    // points fill much of it, else a hash of the points alone, so that a
-    // short list does not pay for clearing millions of cells.
-    const size_t cells = size_t(width) * size_t(height);
-    const bool dense = points.size() * 8 >= cells;
-    std::vector<int32_t> table(dense ? cells : 0, -1);
-    std::unordered_map<size_t, int32_t> hashed;
-    if (!dense) hashed.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        const size_t key = size_t(points[i].x) * size_t(height) + size_t(points[i].y);
-        if (dense) table[key] = int32_t(i);
-        else hashed[key] = int32_t(i);
-    }
-    const auto at = [&](size_t key) -> int32_t {
-        if (dense) return table[key];
-        const auto it = hashed.find(key);
-        return it == hashed.end() ? -1 : it->second;
-    };
-    UnionFind sets(points.size());
+// Joins every pair of points at most `reach` apart, looking each pair up in
+// a table of the whole area: for points that cover much of it.
+void joinDense(const std::vector<CellPoint>& points, int width, int height, int reach, UnionFind& sets) {
+    std::vector<int32_t> at(size_t(width) * size_t(height), -1);
+    for (size_t i = 0; i < points.size(); ++i) at[size_t(points[i].x) * size_t(height) + size_t(points[i].y)] = int32_t(i);
     for (size_t i = 0; i < points.size(); ++i) {
         const CellPoint p = points[i];
         for (int dx = 0; dx <= reach; ++dx)
@@ -52,10 +32,48 @@ std::vector<CellGroup> GroupCells(const std::vector<CellPoint>& points, int widt
                 if (dx == 0 && dy <= 0) continue; // each pair once
                 const int x = p.x + dx, y = p.y + dy;
                 if (x >= width || y < 0 || y >= height) continue;
-                const int32_t j = at(size_t(x) * size_t(height) + size_t(y));
+                const int32_t j = at[size_t(x) * size_t(height) + size_t(y)];
                 if (j >= 0) sets.join(i, size_t(j));
             }
     }
+}
+
+// The same for few points in a large area (a diff of a big map that changed
+// a little): the points in column order, each looking at the few within
+// reach by binary search, so the work follows the number of points alone.
+void joinSparse(const std::vector<CellPoint>& points, int width, int reach, UnionFind& sets) {
+    std::vector<uint32_t> order(points.size());
+    std::iota(order.begin(), order.end(), 0u);
+    const auto before = [&](uint32_t a, uint32_t b) {
+        return points[a].x != points[b].x ? points[a].x < points[b].x : points[a].y < points[b].y;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+    // columnStart[x]: where column x begins in `order`.
+    std::vector<uint32_t> columnStart(size_t(width) + 1, 0);
+    for (const CellPoint& p : points) ++columnStart[size_t(p.x) + 1];
+    std::partial_sum(columnStart.begin(), columnStart.end(), columnStart.begin());
+    for (size_t k = 0; k < order.size(); ++k) {
+        const CellPoint p = points[order[k]];
+        for (int dx = 0; dx <= reach && p.x + dx < width; ++dx) {
+            const auto first = order.begin() + columnStart[size_t(p.x + dx)];
+            const auto last = order.begin() + columnStart[size_t(p.x + dx) + 1];
+            const int fromY = dx == 0 ? p.y + 1 : p.y - reach; // each pair once
+            auto it = std::lower_bound(first, last, fromY, [&](uint32_t j, int y) { return points[j].y < y; });
+            for (; it != last && points[*it].y <= p.y + reach; ++it) sets.join(order[k], *it);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<CellGroup> GroupCells(const std::vector<CellPoint>& points, int width, int height, int gap) {
+    if (points.empty() || width <= 0 || height <= 0) return {};
+    const int reach = std::max(gap, 0) + 1;
+    UnionFind sets(points.size());
+    if (points.size() * 16 >= size_t(width) * size_t(height))
+        joinDense(points, width, height, reach, sets);
+    else
+        joinSparse(points, width, reach, sets);
     std::vector<CellGroup> groups;
     std::vector<size_t> groupOf(points.size(), size_t(-1));
     for (size_t i = 0; i < points.size(); ++i) {

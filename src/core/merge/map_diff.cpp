@@ -17,25 +17,49 @@ std::string plural(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// One column of each side (null where the side's width ends): the cells that
+// differ, an empty cell standing in below a side's height.
+void diffColumn(int x, const MapCell* a, int heightA, const MapCell* b, int heightB, std::vector<CellChange>& out) {
+    // Most columns of two versions of a map are alike.
+    if (a && b && heightA == heightB && std::memcmp(a, b, size_t(heightA) * sizeof(MapCell)) == 0) return;
+    const int height = std::max(heightA, heightB);
+    for (int y = 0; y < height; ++y) {
+        const MapCell before = a && y < heightA ? a[y] : MapCell{}, after = b && y < heightB ? b[y] : MapCell{};
+        if (std::memcmp(&before, &after, sizeof(MapCell)) == 0) continue;
+        out.push_back({x, y, ChangedLayers(before, after), before, after});
+    }
+}
+
 } // namespace
 
 MapDiff DiffCells(const FileCells& a, const FileCells& b) {
     MapDiff diff;
     diff.widthA = a.width, diff.heightA = a.height, diff.widthB = b.width, diff.heightB = b.height;
-    const int width = std::max(a.width, b.width), height = std::max(a.height, b.height);
-    const bool sameShape = a.height == b.height;
-    for (int x = 0; x < width; ++x) {
-        // Most columns of two versions of a map are alike.
-        if (sameShape && x < a.width && x < b.width &&
-            std::memcmp(&a.at(x, 0), &b.at(x, 0), size_t(a.height) * sizeof(MapCell)) == 0)
-            continue;
-        for (int y = 0; y < height; ++y) {
-            const MapCell before = a.cellOrEmpty(x, y), after = b.cellOrEmpty(x, y);
-            if (std::memcmp(&before, &after, sizeof(MapCell)) == 0) continue;
-            diff.changes.push_back({x, y, ChangedLayers(before, after), before, after});
-        }
-    }
+    const int width = std::max(a.width, b.width);
+    for (int x = 0; x < width; ++x)
+        diffColumn(x, x < a.width ? &a.at(x, 0) : nullptr, a.height, x < b.width ? &b.at(x, 0) : nullptr, b.height,
+                   diff.changes);
     return diff;
+}
+
+FileResult DiffMapStreams(MapCellsStream& a, MapCellsStream& b, MapDiff& diff) {
+    diff = MapDiff{};
+    diff.widthA = a.width(), diff.heightA = a.height(), diff.widthB = b.width(), diff.heightB = b.height();
+    // About a megabyte of each file at a time: large enough for few reads,
+    // small enough to stay in the cache while the columns are compared.
+    constexpr size_t kBlockBytes = size_t(1) << 20;
+    const int block = int(std::max<size_t>(1, kBlockBytes / (size_t(std::max(a.height(), b.height())) * sizeof(MapCell))));
+    std::vector<MapCell> blockA(size_t(block) * size_t(a.height())), blockB(size_t(block) * size_t(b.height()));
+    const int width = std::max(a.width(), b.width());
+    for (int x0 = 0; x0 < width; x0 += block) {
+        const int countA = std::clamp(a.width() - x0, 0, block), countB = std::clamp(b.width() - x0, 0, block);
+        if (FileResult read = a.readColumns(countA, blockA.data()); !read) return read;
+        if (FileResult read = b.readColumns(countB, blockB.data()); !read) return read;
+        for (int i = 0; i < std::min(block, width - x0); ++i)
+            diffColumn(x0 + i, i < countA ? &blockA[size_t(i) * size_t(a.height())] : nullptr, a.height(),
+                       i < countB ? &blockB[size_t(i) * size_t(b.height())] : nullptr, b.height(), diff.changes);
+    }
+    return FileResult::success();
 }
 
 std::string DiffSummary(const MapDiff& diff) {

@@ -5,6 +5,7 @@
 // as the cells it added or dropped.
 
 #include "core/segments/file_cells.h"
+#include "core/segments/map_cells_stream.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,9 @@ struct MapDiff {
 };
 
 MapDiff DiffCells(const FileCells& a, const FileCells& b);
+// The same of two opened map files, read side by side a block of columns at
+// a time: only the columns that differ are looked at cell by cell.
+FileResult DiffMapStreams(MapCellsStream& a, MapCellsStream& b, MapDiff& diff);
 
 // Cells at most this far apart share a rectangle of the text report.
 inline constexpr int kDiffGroupGap = 1;

@@ -3,6 +3,7 @@
 #include "core/merge/layer_fields.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -76,13 +77,20 @@ NearTile SeamTile(const FileCells& base, const FileCells& ours, const FileCells&
     t.oursSeams.assign(n, 0);
     t.theirsSeams.assign(n, 0);
     t.inConflict.assign(n, 0);
-    for (int x = 0; x < width; ++x)
+    const auto columnAsBase = [&](const FileCells& side, int x) {
+        return side.height == height && base.height == height && x < side.width && x < base.width &&
+               std::memcmp(&side.at(x, 0), &base.at(x, 0), size_t(height) * sizeof(MapCell)) == 0;
+    };
+    for (int x = 0; x < width; ++x) {
+        // A column a side left as in base holds no seam of that side.
+        if (columnAsBase(ours, x) && columnAsBase(theirs, x)) continue;
         for (int y = 0; y < height; ++y) {
             const MapCell b = base.cellOrEmpty(x, y);
             const size_t i = size_t(x) * size_t(height) + size_t(y);
             t.oursSeams[i] = ChangedLayers(b, ours.cellOrEmpty(x, y)) & kSeamLayers;
             t.theirsSeams[i] = ChangedLayers(b, theirs.cellOrEmpty(x, y)) & kSeamLayers;
         }
+    }
     for (const MergeConflict& c : conflicts)
         if (c.kind == ConflictKind::Conflict && c.x < width && c.y < height)
             t.inConflict[size_t(c.x) * size_t(height) + size_t(c.y)] = 1;

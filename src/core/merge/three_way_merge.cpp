@@ -50,13 +50,15 @@ public:
         const int reachW = std::max({base_.width, ours_.width, theirs_.width});
         const int reachH = std::max({base_.height, ours_.height, theirs_.height});
         std::vector<MergeConflict> cut;
-        for (int x = 0; x < reachW; ++x)
+        for (int x = 0; x < reachW; ++x) {
+            if (x < width && wholeColumn(x, height)) continue;
             for (int y = 0; y < reachH; ++y) {
                 if (x < width && y < height)
                     cell(x, y);
                 else
                     cutCell(x, y, cut);
             }
+        }
         std::vector<NearTile> tiles{SeamTile(base_, ours_, theirs_, width, height, out_.conflicts)};
         FindNear(tiles, std::max(width, 1), std::max(height, 1));
         out_.near = std::move(tiles.front().near);
@@ -64,6 +66,22 @@ public:
     }
 
 private:
+    // Most columns are alike in two of the three versions: such a column is
+    // merged whole, as cell() would merge each of its cells. False when the
+    // column must go cell by cell.
+    bool wholeColumn(int x, int height) {
+        const FileCells* sides[3] = {&base_, &ours_, &theirs_};
+        for (const FileCells* side : sides)
+            if (side->height != height || x >= side->width) return false;
+        const size_t bytes = size_t(height) * sizeof(MapCell);
+        const MapCell *b = &base_.at(x, 0), *o = &ours_.at(x, 0), *t = &theirs_.at(x, 0);
+        const MapCell* take = std::memcmp(o, t, bytes) == 0 || std::memcmp(t, b, bytes) == 0 ? o
+                              : std::memcmp(o, b, bytes) == 0                                  ? t
+                                                                                               : nullptr;
+        if (take) std::memcpy(static_cast<void*>(&out_.merged.at(x, 0)), take, bytes);
+        return take != nullptr;
+    }
+
     void cell(int x, int y) {
         const MapCell b = base_.cellOrEmpty(x, y), o = ours_.cellOrEmpty(x, y), t = theirs_.cellOrEmpty(x, y);
         MapCell& result = out_.merged.at(x, y);

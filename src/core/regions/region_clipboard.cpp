@@ -96,8 +96,14 @@ PasteResult PasteCells(MapGrid& grid, int mapWidth, int mapHeight, const Clipboa
         targets.addRun(int(tx), int(first), int(last));
         const auto [lo, hi] = writeRun(grid, int(tx), int(first), clip.cells.data() + at + (first - ty),
                                        int(last - first), clip, fields, skipEmpty);
-        if (lo >= 0) result.changed = result.changed.united({int(tx), int(first) + lo, int(tx) + 1, int(first) + hi + 1});
+        if (lo < 0) continue;
+        result.changed = result.changed.united({int(tx), int(first) + lo, int(tx) + 1, int(first) + hi + 1});
+        result.stretches.push_back({int(tx), int(first) + lo, hi - lo + 1});
     }
+    // The clipboard's runs come by column, then row; kept so whatever order.
+    const auto before = [](const CellRun& a, const CellRun& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    if (!std::is_sorted(result.stretches.begin(), result.stretches.end(), before))
+        std::sort(result.stretches.begin(), result.stretches.end(), before);
     return result;
 }
 

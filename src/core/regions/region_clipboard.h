@@ -52,6 +52,11 @@ PastePoint PasteOrigin(const Clipboard& clip, int x, int y);
 struct PasteResult {
     bool anyInMap = false; // some target cell lies in the map
     CellBox changed;       // the cells whose bytes changed
+    // Per column written, the stretch from its first to its last changed
+    // cell (x, first row, length), by column then row: every cell the paste
+    // changed lies in one, so the History files the paste without
+    // comparing the map.
+    std::vector<CellRun> stretches;
 };
 
 // Writes every clipboard cell (BX + i, BY + j) to (X + i, Y + j), (X, Y) the

@@ -2,6 +2,7 @@
 
 #include "core/map/file_io.h"
 #include "core/map/map_file.h"
+#include "core/segments/map_cells_stream.h"
 #include "core/segments/segment_files.h"
 #include "core/util/text_utils.h"
 
@@ -14,23 +15,20 @@ namespace mapedit {
 namespace {
 
 FileResult readMap(const std::string& path, FileCells& out) {
-    std::string bytes;
-    if (FileResult read = ReadWholeFile(path, bytes); !read) return read;
-    std::string header = bytes.substr(0, kMapHeaderSize);
-    header.resize(kMapHeaderSize, '\0');
-    const auto byte = [&](size_t i) { return int(uint8_t(header[i])); };
-    const int width = byte(0) | byte(1) << 8, height = byte(2) | byte(3) << 8;
-    if (FileResult size = CheckMapSize(width, height, path); !size) return size;
-    const size_t cellBytes = size_t(width) * size_t(height) * sizeof(MapCell);
-    const size_t held = bytes.size() > kMapHeaderSize ? std::min(bytes.size() - kMapHeaderSize, cellBytes) : 0;
-    out.kind = CellFileKind::Map;
-    out.width = width;
-    out.height = height;
-    out.cells.assign(size_t(width) * size_t(height), MapCell{});
-    if (held > 0) std::memcpy(static_cast<void*>(out.cells.data()), bytes.data() + kMapHeaderSize, held);
-    out.header = std::move(header);
-    out.trailer = bytes.size() > kMapHeaderSize + cellBytes ? bytes.substr(kMapHeaderSize + cellBytes) : "";
-    out.missingBytes = cellBytes - held;
+    // The cells are read straight into their place: the file is never held
+    // twice (merge reads three maps of up to 12 MB each).
+    MapCellsStream stream;
+    if (FileResult opened = stream.open(path); !opened) return opened;
+    FileCells read;
+    read.kind = CellFileKind::Map;
+    read.width = stream.width();
+    read.height = stream.height();
+    read.header = stream.header();
+    read.missingBytes = stream.missingBytes();
+    read.cells.resize(size_t(read.width) * size_t(read.height));
+    if (FileResult cells = stream.readColumns(read.width, read.cells.data()); !cells) return cells;
+    if (FileResult rest = stream.readRest(read.trailer); !rest) return rest;
+    out = std::move(read);
     return FileResult::success();
 }
 
@@ -94,7 +92,11 @@ FileResult ReadFileCells(const std::string& path, FileCells& out) {
 }
 
 std::string ShortFileWarning(const std::string& path, const FileCells& cells) {
-    return path + " is shorter than its header promises (" + std::to_string(cells.missingBytes) +
+    return ShortFileWarning(path, cells.missingBytes);
+}
+
+std::string ShortFileWarning(const std::string& path, size_t missingBytes) {
+    return path + " is shorter than its header promises (" + std::to_string(missingBytes) +
            " bytes missing); the missing cells count as empty";
 }
 

@@ -47,6 +47,7 @@ FileResult ReadFileCells(const std::string& path, FileCells& out);
 
 // "FILE is shorter than its header promises (N bytes missing); the missing cells count as empty"
 std::string ShortFileWarning(const std::string& path, const FileCells& cells);
+std::string ShortFileWarning(const std::string& path, size_t missingBytes);
 
 // Writes the cells as a file of their kind, replacing `path` durably as a
 // whole: a map with the header bytes it was read with (its size set anew)

@@ -37,7 +37,13 @@ void collectRuns(int x, const MapCell* now, const MapCell* was, EditHistory::Ent
 
 size_t EditHistory::Entry::bytes() const {
     return sizeof(Entry) + runs.capacity() * sizeof(Run) + before.capacity() * sizeof(MapCell) +
-           note.tool.capacity();
+           (whole ? size_t(wholeColumnsUsed) * kColumnBytes : 0) + note.tool.capacity();
+}
+
+size_t EditHistory::Entry::cells() const {
+    size_t n = 0;
+    for (const Run& run : runs) n += run.length;
+    return n;
 }
 
 std::vector<uint16_t> EditHistory::Entry::columns() const {
@@ -47,27 +53,52 @@ std::vector<uint16_t> EditHistory::Entry::columns() const {
     return out;
 }
 
-EditHistory::EditHistory() = default;
+EditHistory::EditHistory() : mirror_(AllocateSharedCells()) {}
+
+SharedCells EditHistory::freeGrid(int& clean) {
+    if (spare_ && spare_.use_count() == 1) {
+        clean = spareCols_;
+        spareCols_ = 0;
+        return std::move(spare_);
+    }
+    spare_.reset();
+    clean = 0;
+    return AllocateSharedCells();
+}
 
 MapCell* EditHistory::mirrorColumn(int x) {
-    if (x >= mirrorCols_) {
-        mirrorCols_ = x + 1;
-        mirror_.resize(size_t(mirrorCols_) * kGridSize); // new columns are empty
+    if (mirror_.use_count() > 1) {
+        // Lent as the undo copy, which must stay as it was.
+        int clean = 0;
+        SharedCells own = freeGrid(clean);
+        std::copy_n(mirror_.get(), size_t(mirrorCols_) * kGridSize, own.get());
+        if (clean > mirrorCols_)
+            std::fill(own.get() + size_t(mirrorCols_) * kGridSize, own.get() + size_t(clean) * kGridSize, MapCell{});
+        mirror_ = std::move(own);
     }
-    return columnOf(mirror_.data(), x);
+    mirrorCols_ = std::max(mirrorCols_, x + 1); // columns beyond were empty
+    return columnOf(mirror_.get(), x);
 }
 
 const MapCell* EditHistory::mirrorColumnOrEmpty(int x) const {
-    return x < mirrorCols_ ? columnOf(mirror_.data(), x) : emptyColumn();
+    return x < mirrorCols_ ? columnOf(mirror_.get(), x) : emptyColumn();
+}
+
+bool EditHistory::sameColumns(const MapCell* cells, int from, int to) const {
+    for (int x = std::max(from, 0); x < std::min(to, kGridSize); ++x)
+        if (std::memcmp(columnOf(cells, x), mirrorColumnOrEmpty(x), kColumnBytes) != 0) return false;
+    return true;
 }
 
 void EditHistory::reset(const MapCell* cells, EditNote start, int used, MapSize size) {
     used = std::clamp(used, 0, kGridSize);
-    // The copy shrinks to the new map, so a small map after a big one does
-    // not keep the big one's memory.
-    mirror_.assign(cells, cells + size_t(used) * kGridSize);
-    mirror_.shrink_to_fit();
+    // A new copy, so a small map after a big one does not keep the big
+    // one's memory.
+    mirror_ = AllocateSharedCells();
+    std::copy_n(cells, size_t(used) * kGridSize, mirror_.get());
     mirrorCols_ = used;
+    spare_.reset();
+    spareCols_ = 0;
     entries_.clear();
     bytesUsed_ = 0;
     baseSerial_ = kStartSerial;
@@ -117,13 +148,61 @@ bool EditHistory::record(const MapCell* cells, EditNote note, const Change& chan
     // A small edit gives back the room it did not use; a nearly full entry
     // keeps its few spare cells rather than being copied once more.
     if (entry.before.capacity() - entry.before.size() > entry.before.size() / 8) entry.before.shrink_to_fit();
+    push(std::move(entry), std::move(note));
+    return true;
+}
+
+void EditHistory::push(Entry&& entry, EditNote note) {
     entry.serial = nextSerial_++;
     entry.note = std::move(note);
     bytesUsed_ += entry.bytes();
     entries_.push_back(std::move(entry));
     dropOverBudget();
     notify();
+}
+
+bool EditHistory::recordRuns(const MapCell* cells, EditNote note, std::vector<Run> runs, MapSize size) {
+    Entry entry;
+    entry.sizeBefore = size_;
+    const bool resized = size != size_;
+    size_ = size;
+    if (runs.empty() && !resized) return false;
+    size_t changed = 0;
+    for (const Run& run : runs) changed += run.length;
+    const int columns = std::max(mirrorCols_, runs.empty() ? 0 : runs.back().col + 1);
+    // Most of the copy changes, or it is lent as the undo copy: the copy
+    // itself is the state before, and the grid is copied into the room a
+    // dropped entry left.
+    if (columns > 0 && (changed * 2 >= size_t(columns) * kGridSize || mirror_.use_count() > 1)) {
+        entry.whole = std::move(mirror_);
+        entry.wholeColumnsUsed = columns;
+        int clean = 0;
+        mirror_ = freeGrid(clean);
+        std::copy_n(cells, size_t(columns) * kGridSize, mirror_.get());
+        if (clean > columns)
+            std::fill(mirror_.get() + size_t(columns) * kGridSize, mirror_.get() + size_t(clean) * kGridSize, MapCell{});
+        mirrorCols_ = columns;
+    } else {
+        entry.before.reserve(changed);
+        for (const Run& run : runs) {
+            MapCell* mirrored = mirrorColumn(run.col);
+            entry.before.insert(entry.before.end(), mirrored + run.row, mirrored + run.row + run.length);
+            std::copy_n(columnOf(cells, run.col) + run.row, run.length, mirrored + run.row);
+        }
+    }
+    entry.runs = std::move(runs);
+    push(std::move(entry), std::move(note));
     return true;
+}
+
+void EditHistory::release(Entry&& entry) {
+    // Still the undo copy: the grid lets it go at its next snapshot.
+    if (!entry.whole || entry.whole.use_count() > 1) return;
+    if (!spare_ || spare_.use_count() > 1) {
+        spare_ = std::move(entry.whole);
+        spareCols_ = entry.wholeColumnsUsed;
+    }
+    entry.whole.reset();
 }
 
 // The columns the step changed are built again as they were before the
@@ -132,6 +211,20 @@ bool EditHistory::record(const MapCell* cells, EditNote note, const Change& chan
 void EditHistory::mergeIntoNewest(const Entry& step) {
     Entry& into = entries_.back();
     const size_t intoBytes = into.bytes();
+    if (into.whole) {
+        // The runs' cells one after another, as a merge reads them.
+        std::vector<MapCell> flat;
+        flat.reserve(into.cells());
+        size_t offset = 0;
+        for (const Run& run : into.runs) {
+            const MapCell* before = into.beforeOf(run, offset);
+            flat.insert(flat.end(), before, before + run.length);
+            offset += run.length;
+        }
+        release(std::move(into));
+        into.whole.reset();
+        into.before = std::move(flat);
+    }
     Entry merged;
     merged.serial = into.serial;
     merged.note = std::move(into.note);
@@ -188,6 +281,7 @@ void EditHistory::dropOverBudget() {
         bytesUsed_ -= oldest.bytes();
         baseSerial_ = oldest.serial;
         baseNote_ = std::move(oldest.note);
+        release(std::move(oldest));
         entries_.pop_front();
     }
 }
@@ -233,10 +327,10 @@ template <class Column>
 void EditHistory::undoNewest(size_t newer, Column column) const {
     for (size_t n = 0; n < newer; ++n) {
         const Entry& entry = entries_[entries_.size() - 1 - n];
-        const MapCell* before = entry.before.data();
+        size_t offset = 0;
         for (const Run& run : entry.runs) {
-            std::copy_n(before, run.length, column(run.col) + run.row);
-            before += run.length;
+            std::copy_n(entry.beforeOf(run, offset), run.length, column(run.col) + run.row);
+            offset += run.length;
         }
     }
 }

@@ -66,8 +66,19 @@ public:
         EditNote note;
         std::vector<Run> runs;      // by column, then row
         std::vector<MapCell> before; // the runs' cells before the edit, in order
+        // Instead, for an edit over most of the map: the whole state before
+        // the edit (the History's copy of the grid, handed over rather than
+        // copied, its first `wholeColumnsUsed` columns in use), each run's
+        // cells at their place in it.
+        SharedCells whole;
+        int wholeColumnsUsed = 0;
         MapSize sizeBefore;          // the map's size before the edit
-        size_t cells() const { return before.size(); }
+        size_t cells() const;        // the cells of its runs
+        // The cells before the edit of run `r`, whose cells in order start at
+        // `offset` (the sum of the earlier runs' lengths).
+        const MapCell* beforeOf(const Run& r, size_t offset) const {
+            return whole ? whole.get() + size_t(r.col) * kGridSize + r.row : before.data() + offset;
+        }
         // What the entry holds in memory, counted against the budget.
         size_t bytes() const;
         // The columns the entry changed, ascending.
@@ -102,6 +113,13 @@ public:
     // its first step; true when anything differed. A size that differs from
     // the newest row's makes an entry even when no cell does.
     bool record(const MapCell* cells, EditNote note, const Change& change);
+    // The same for an edit that knows where it wrote (a paste): every cell
+    // of `cells` that differs from the state after the newest entry lies in
+    // `runs` (by column, then row; they may hold unchanged cells too), so
+    // nothing is compared. An edit over most of the map hands the History's
+    // copy of the grid to the entry as the cells before it and copies the
+    // grid anew, so it costs one copy of the map.
+    bool recordRuns(const MapCell* cells, EditNote note, std::vector<Run> runs, MapSize size);
     // The map's size in the state right after row `serial`; none when no
     // such row is kept.
     std::optional<MapSize> sizeAfter(uint64_t serial) const;
@@ -121,7 +139,17 @@ public:
     size_t budget() const { return budget_; }
     // The entries' memory; the copy of the grid comes on top (mirrorBytes).
     size_t bytesUsed() const { return bytesUsed_; }
-    size_t mirrorBytes() const { return mirror_.size() * sizeof(MapCell); }
+    size_t mirrorBytes() const { return size_t(mirrorCols_ + (spare_ ? spareCols_ : 0)) * kColumnBytes; }
+    // The copy of the grid after the newest entry, to serve as the undo
+    // copy of an edit about to start (MapGrid::adoptUndo) while the grid is
+    // level with it; the History then never writes it again. `used`: its
+    // columns that may hold anything.
+    // Whether columns [from, to) of `cells` equal the copy's.
+    bool sameColumns(const MapCell* cells, int from, int to) const;
+    std::shared_ptr<const MapCell[]> lendCopy(int& used) const {
+        used = mirrorCols_;
+        return mirror_;
+    }
 
     const std::deque<Entry>& entries() const { return entries_; }
     const Entry* find(uint64_t serial) const;
@@ -149,18 +177,29 @@ private:
     // newest first, through `column(x)`.
     template <class Column>
     void undoNewest(size_t newer, Column column) const;
-    // The mirror's column x, growing the mirror to hold it.
+    // The mirror's column x, growing the mirror to hold it; a lent mirror
+    // is copied first.
     MapCell* mirrorColumn(int x);
+    // A whole grid no one else holds, empty from column `clean` on: the
+    // spare when it is free, else a new one.
+    SharedCells freeGrid(int& clean);
     const MapCell* mirrorColumnOrEmpty(int x) const;
     // Joins `step` (just compared against the grid, the mirror already
     // updated) into the newest entry.
     void mergeIntoNewest(const Entry& step);
+    // Files `entry` (its runs and cells filled) as the newest entry.
+    void push(Entry&& entry, EditNote note);
+    // Gives up an entry's memory; a handed-over copy of the grid is kept
+    // for the next one, so a run of large pastes reuses its pages.
+    void release(Entry&& entry);
     void notify() const {
         if (changed) changed();
     }
 
-    std::vector<MapCell> mirror_; // the grid after the newest entry, its first columns
-    int mirrorCols_ = 0;          // columns the mirror holds; the rest are empty
+    SharedCells mirror_;          // the grid after the newest entry
+    int mirrorCols_ = 0;          // columns the mirror may use; the rest are empty
+    SharedCells spare_;           // a dropped entry's whole grid, the next mirror's room
+    int spareCols_ = 0;           // the spare's columns that may hold anything
     std::deque<Entry> entries_;
     uint64_t baseSerial_ = kStartSerial;
     EditNote baseNote_;

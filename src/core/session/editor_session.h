@@ -322,6 +322,15 @@ private:
     // cell. `always`: a row even when no cell changed (a Take of the side the
     // cells already hold is still a step of its own).
     void noteEdit(std::string tool, int col = -1, int row = -1, bool always = false);
+    // The same for an edit that knows the stretches of cells it may have
+    // changed (x, first row, length; by column, then row): the History files
+    // them without comparing the map.
+    void noteEditWithin(std::string tool, int col, int row, const std::vector<CellRun>& stretches);
+    // The undo snapshot of an edit about to write up to `cells` cells: the
+    // History's copy of the grid when the edit covers most of it and the
+    // grid is level with the copy, so a large paste copies the map once
+    // instead of twice.
+    void saveUndoBefore(size_t cells);
     // The same for a step of the mouse: merged into the row of the press
     // while the stroke lasts.
     void noteStrokeStep(std::string tool, int col, int row);

@@ -28,6 +28,45 @@ void EditorSession::noteEdit(std::string tool, int col, int row, bool always) {
     recordEdit(std::move(tool), col, row, always, false);
 }
 
+void EditorSession::noteEditWithin(std::string tool, int col, int row, const std::vector<CellRun>& stretches) {
+    if (!history_) return;
+    // The stretches stand for the whole change when the other columns taken
+    // for writing since the last note (often only read) are as they were.
+    const auto [from, to] = doc_.grid.takeTouchedColumns();
+    bool within = true;
+    auto s = stretches.begin();
+    for (int x = from; x < to && within; ++x) {
+        while (s != stretches.end() && s->x < x) ++s;
+        if (s == stretches.end() || s->x != x) within = history_->sameColumns(std::as_const(doc_.grid).cells(), x, x + 1);
+    }
+    EditNote note{std::move(tool), col, row, std::chrono::system_clock::now()};
+    const MapSize size{doc_.width, doc_.height};
+    bool recorded = false;
+    if (within) {
+        std::vector<EditHistory::Run> runs;
+        runs.reserve(stretches.size());
+        for (const CellRun& s : stretches) runs.push_back({uint16_t(s.x), uint16_t(s.y), uint16_t(s.length)});
+        recorded = history_->recordRuns(std::as_const(doc_.grid).cells(), std::move(note), std::move(runs), size);
+    } else {
+        recorded = history_->record(std::as_const(doc_.grid).cells(), std::move(note),
+                                    EditHistory::Change{from, to, false, false, size});
+    }
+    if (recorded) reportChangedCells();
+}
+
+void EditorSession::saveUndoBefore(size_t cells) {
+    int used = 0;
+    std::shared_ptr<const MapCell[]> copy = history_ ? history_->lendCopy(used) : nullptr;
+    // Level: the columns taken for writing since the History's last note
+    // (often only read) still hold what the copy holds.
+    const auto [from, to] = doc_.grid.touchedColumns();
+    if (copy && used > 0 && cells * 2 >= size_t(used) * kGridSize &&
+        history_->sameColumns(std::as_const(doc_.grid).cells(), from, to))
+        doc_.grid.adoptUndo(std::move(copy), used);
+    else
+        doc_.grid.saveUndo();
+}
+
 // A step of the mouse: while a press lasts, every step after the first goes
 // into the row the first one made, so a drag is one row of the History.
 void EditorSession::noteStrokeStep(std::string tool, int col, int row) {

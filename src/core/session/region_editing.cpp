@@ -112,11 +112,14 @@ void RegionEditing::cleared(const char* tool) {
 RegionResult RegionEditing::paste(int x, int y, bool skipEmpty) {
     if (clipboard_.empty()) return RegionResult::EmptyClipboard;
     MapDocument& doc = session_.doc();
-    doc.grid.saveUndo();
+    session_.saveUndoBefore(clipboard_.cells.size());
     const PasteResult result = PasteCells(doc.grid, doc.width, doc.height, clipboard_, x, y, skipEmpty, selection_);
     if (result.anyInMap) doc.modified = true;
     const PastePoint at = pasteOrigin(x, y);
-    finishEdit("Paste", toInt(at.x), toInt(at.y), result.changed);
+    if (!result.changed.empty())
+        session_.host().redrawCells(result.changed.left, result.changed.top, result.changed.width() - 1,
+                                    result.changed.height() - 1);
+    session_.noteEditWithin("Paste", toInt(at.x), toInt(at.y), result.stretches);
     selectionChanged();
     return RegionResult::Done;
 }

@@ -36,36 +36,54 @@ TEST(CellGroups, AChainJoinsFromEitherEnd) {
     EXPECT_EQ(groups[0].members.size(), 20u);
 }
 
-// Few points on a large grid and many on a small one take different ways to
-// find neighbours; both must give what comparing every pair gives.
-TEST(CellGroups, RandomPointsGroupAsEveryPairDecides) {
-    for (uint32_t seed = 1; seed <= 300; ++seed) {
+// Random points, sparse and dense, in areas of every shape: the groups are
+// those of joining every pair within the gap one by one.
+TEST(CellGroups, RandomPointsGroupAsPairByPairJoining) {
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
         std::mt19937 rng(seed);
-        const int side = 8 + int(rng() % 60), gap = int(rng() % 3);
-        const size_t count = 1 + rng() % (rng() % 2 ? 12 : size_t(side) * size_t(side) / 3);
-        std::set<std::pair<int, int>> taken;
+        const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 40), gap = int(rng() % 3);
+        const size_t want = rng() % (size_t(w) * size_t(h) / (rng() % 2 ? 1 : 20) + 1);
         std::vector<CellPoint> points;
-        while (points.size() < count)
-            if (const int x = int(rng() % side), y = int(rng() % side); taken.insert({x, y}).second) points.push_back({x, y});
-        // Every pair within reach joins: the groups by a plain closure.
-        std::vector<size_t> group(points.size());
-        std::iota(group.begin(), group.end(), size_t(0));
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (size_t i = 0; i < points.size(); ++i)
-                for (size_t j = 0; j < points.size(); ++j)
-                    if (std::abs(points[i].x - points[j].x) <= gap + 1 && std::abs(points[i].y - points[j].y) <= gap + 1 &&
-                        group[j] > group[i]) {
-                        group[j] = group[i];
-                        changed = true;
-                    }
+        std::vector<char> taken(size_t(w) * size_t(h), 0);
+        for (size_t i = 0; i < want; ++i) {
+            const int x = int(rng() % uint32_t(w)), y = int(rng() % uint32_t(h));
+            if (!taken[size_t(x) * size_t(h) + size_t(y)]++) points.push_back({x, y});
         }
-        std::set<std::vector<size_t>> want, got;
-        std::map<size_t, std::vector<size_t>> byGroup;
-        for (size_t i = 0; i < points.size(); ++i) byGroup[group[i]].push_back(i);
-        for (auto& [g, members] : byGroup) want.insert(members);
-        for (const CellGroup& g : GroupCells(points, side, side, gap)) got.insert(g.members);
-        ASSERT_EQ(got, want) << "seed " << seed << ", " << count << " points on " << side << " x " << side
-                             << ", gap " << gap;
+        // The model: each point's group found by walking from it to every
+        // point within reach, pair by pair; labelled by its first point.
+        const size_t none = points.size();
+        std::vector<size_t> label(points.size(), none);
+        for (size_t start = 0; start < points.size(); ++start) {
+            if (label[start] != none) continue;
+            std::vector<size_t> todo{start};
+            label[start] = start;
+            while (!todo.empty()) {
+                const size_t i = todo.back();
+                todo.pop_back();
+                for (size_t j = 0; j < points.size(); ++j)
+                    if (label[j] == none && std::abs(points[i].x - points[j].x) <= gap + 1 &&
+                        std::abs(points[i].y - points[j].y) <= gap + 1)
+                        label[j] = start, todo.push_back(j);
+            }
+        }
+        std::map<size_t, std::vector<size_t>> model;
+        for (size_t i = 0; i < points.size(); ++i) model[label[i]].push_back(i);
+        const std::vector<CellGroup> groups = GroupCells(points, w, h, gap);
+        ASSERT_EQ(groups.size(), model.size()) << "seed " << seed;
+        std::set<std::vector<size_t>> got, expected;
+        for (const CellGroup& g : groups) {
+            got.insert(g.members);
+            for (const size_t m : g.members) {
+                EXPECT_TRUE(points[m].x >= g.left && points[m].x <= g.right && points[m].y >= g.top &&
+                            points[m].y <= g.bottom)
+                    << "seed " << seed;
+            }
+        }
+        for (const auto& [l, members] : model) expected.insert(members);
+        ASSERT_EQ(got, expected) << "seed " << seed;
+        for (size_t i = 1; i < groups.size(); ++i)
+            ASSERT_TRUE(groups[i - 1].top < groups[i].top ||
+                        (groups[i - 1].top == groups[i].top && groups[i - 1].left <= groups[i].left))
+                << "seed " << seed;
     }
 }

@@ -5,12 +5,15 @@
 // MAPEDIT_DIFF_CASES=N runs N cases (the long mode); a failure prints its seed.
 
 #include "core/merge/map_diff.h"
+#include "core/segments/map_cells_stream.h"
 #include "merge_model.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace mapedit;
 using namespace mapedit::test;
@@ -50,5 +53,41 @@ TEST(DiffProperties, TheJsonTurnsAIntoB) {
             if (applied.contains(x, y)) FieldsFromJson(cell["new"], AllCellFields(), applied.at(x, y));
         }
         ASSERT_TRUE(SameCells(applied, b)) << "seed " << seed << ": " << text;
+    }
+}
+
+// The files read a block of columns at a time give the diff of the cells
+// read whole, also for maps of other sizes, tall maps (a block of one
+// column) and files that end early, whose lacking bytes both count alike.
+TEST(DiffProperties, ReadingSideBySideGivesTheDiffOfTheWholeFiles) {
+    TempDir dir;
+    const std::string pathA = dir.file("a.map"), pathB = dir.file("b.map");
+    for (uint32_t seed = 1; seed <= cases() / 10; ++seed) {
+        std::mt19937 rng(seed);
+        const auto side = [&] { return rng() % 4 == 0 ? 1 + int(rng() % 1011) : 1 + int(rng() % 40); };
+        const int w = side(), h = side();
+        FileCells a = RandomCells(rng, CellFileKind::Map, w, h, 20), b = a;
+        if (rng() % 3 == 0) b.resize(side(), side());
+        FileCells scratch = b;
+        ChangeSides(rng, b, scratch, int(rng() % 30));
+        ASSERT_TRUE(WriteFileCells(pathA, a)) << "seed " << seed;
+        ASSERT_TRUE(WriteFileCells(pathB, b)) << "seed " << seed;
+        if (rng() % 4 == 0)
+            std::filesystem::resize_file(pathB, rng() % std::filesystem::file_size(pathB));
+        FileCells readA, readB;
+        MapCellsStream streamA, streamB;
+        const FileResult wholeB = ReadFileCells(pathB, readB), openB = streamB.open(pathB);
+        ASSERT_EQ(bool(wholeB), bool(openB)) << "seed " << seed;
+        if (!wholeB) {
+            EXPECT_EQ(wholeB.reason, openB.reason) << "seed " << seed;
+            continue;
+        }
+        ASSERT_TRUE(ReadFileCells(pathA, readA) && streamA.open(pathA)) << "seed " << seed;
+        EXPECT_EQ(streamB.missingBytes(), readB.missingBytes) << "seed " << seed;
+        MapDiff streamed;
+        ASSERT_TRUE(DiffMapStreams(streamA, streamB, streamed)) << "seed " << seed;
+        const MapDiff whole = DiffCells(readA, readB);
+        ASSERT_EQ(DiffJson(streamed), DiffJson(whole)) << "seed " << seed;
+        ASSERT_EQ(DiffText(streamed), DiffText(whole)) << "seed " << seed;
     }
 }

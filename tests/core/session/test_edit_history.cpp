@@ -223,3 +223,61 @@ TEST(EditHistory, RowsKnowTheMapSize) {
     EXPECT_EQ(h.baseSerial(), resized);
     EXPECT_EQ(h.sizeAfter(h.baseSerial()), (MapSize{50, 60}));
 }
+
+// Random sequences of edits filed by comparing (record, also merged into the
+// newest entry) and by the stretches the edit names (recordRuns: small
+// pastes, and pastes over most of the used columns, whose entry takes the
+// History's copy of the grid), under a budget that drops the oldest: after
+// every step, each kept row rebuilds the state it stands for, the copy is
+// level with the grid, and a row changed no cell outside its runs.
+TEST(EditHistory, RandomRecordsAndRunsRebuildEveryKeptState) {
+    constexpr int kUsed = 24; // columns the maps use
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        Grid g;
+        EditHistory h;
+        h.setBudget(size_t(6 + rng() % 10) * kGridSize * kUsed * sizeof(MapCell) / 4);
+        h.reset(g.cells.get(), note("start"), kUsed);
+        std::vector<std::pair<uint64_t, std::vector<MapCell>>> states{{h.baseSerial(), std::vector<MapCell>(g.cells.get(), g.cells.get() + size_t(kUsed) * kGridSize)}};
+        std::string log;
+        for (int step = 0; step < 60; ++step) {
+            const int kind = int(rng() % 4);
+            std::vector<EditHistory::Run> runs;
+            if (kind >= 2) {
+                // A paste: a stretch per column, most columns or a few.
+                const int first = int(rng() % 4), last = kind == 3 ? kUsed - int(rng() % 2) : first + 1 + int(rng() % 3);
+                for (int x = first; x < last; ++x) {
+                    const int top = int(rng() % 5), length = kind == 3 ? kGridSize - top : 1 + int(rng() % 30);
+                    runs.push_back({uint16_t(x), uint16_t(top), uint16_t(length)});
+                    for (int y = top; y < top + length; ++y)
+                        if (rng() % 3) g.at(x, y).light = uint8_t(rng() % 4);
+                }
+                log += kind == 3 ? " wide" : " paste";
+                h.recordRuns(g.cells.get(), note("Paste"), runs, MapSize{kUsed, kGridSize});
+            } else {
+                for (int n = 0; n < 1 + int(rng() % 6); ++n) g.at(int(rng() % kUsed), int(rng() % 40)).light = uint8_t(rng() % 4);
+                const bool merge = kind == 1;
+                log += merge ? " merge" : " record";
+                h.record(g.cells.get(), note("Draw"), EditHistory::Change{0, kUsed, false, merge, MapSize{kUsed, kGridSize}});
+            }
+            const std::vector<MapCell> now(g.cells.get(), g.cells.get() + size_t(kUsed) * kGridSize);
+            if (states.back().first == h.currentSerial())
+                states.back().second = now; // merged, or nothing changed
+            else
+                states.emplace_back(h.currentSerial(), now);
+            for (const auto& [serial, state] : states) {
+                if (!h.find(serial) && serial != h.baseSerial()) continue; // dropped
+                Grid copy;
+                std::copy(now.begin(), now.end(), copy.cells.get());
+                ASSERT_TRUE(h.restoreAfter(serial, copy.cells.get())) << "seed " << seed << ":" << log;
+                ASSERT_EQ(std::memcmp(copy.cells.get(), state.data(), state.size() * sizeof(MapCell)), 0)
+                    << "seed " << seed << " row " << serial << ":" << log;
+                const bool differs = std::memcmp(state.data(), now.data(), now.size() * sizeof(MapCell)) != 0;
+                EXPECT_EQ(h.differsAfter(serial, g.cells.get()), serial != h.currentSerial() && differs)
+                    << "seed " << seed << " row " << serial << ":" << log;
+            }
+            // Level with the grid: an edit of nothing files no row.
+            EXPECT_FALSE(h.record(g.cells.get(), note("None"), 0, kGridSize)) << "seed " << seed << ":" << log;
+        }
+    }
+}

@@ -10,8 +10,11 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <random>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace mapedit;
@@ -367,4 +370,90 @@ TEST_F(HistorySession, ACommandDuringAStrokeStartsANewRow) {
     ed.session.mouseMoveAtCell(held, 24, 0);
     ed.session.mapPaintMouseUp();
     EXPECT_EQ(ed.tools(), (std::vector<std::string>{"Area", "Undo", "Area"}));
+}
+
+// Pastes over a whole narrow, tall map (where the History lends its copy of
+// the grid as the paste's undo copy and keeps that copy as the row) mixed
+// with painting, Ctrl+Z and History jumps, in random order: after every
+// step Ctrl+Z's copy is the state before the last edit that took one, and
+// a jump to any kept row brings back exactly the state that row stands for
+// (then Ctrl+Z takes the jump back). A failure prints the seed and steps.
+// Only the map's columns (and two beyond) are compared.
+TEST(HistoryLargePastes, UndoAndEveryRowStayExact) {
+    constexpr int kW = 4, kH = 999;
+    const auto firstColumns = [](const MapCell* cells) { return std::vector<MapCell>(cells, cells + size_t(kW + 2) * kGridSize); };
+    const auto sameColumns = [](const std::vector<MapCell>& a, const std::vector<MapCell>& b) {
+        return std::memcmp(a.data(), b.data(), a.size() * sizeof(MapCell)) == 0;
+    };
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        test::TempDir dir;
+        Editor ed(dir.path().string(), true);
+        {
+            auto grid = std::make_unique<MapGrid>();
+            for (int x = 0; x < kW; ++x)
+                for (int y = 0; y < kH; ++y) grid->at(x, y).light = uint8_t((x + y) % 3);
+            ASSERT_TRUE(SaveMapFile(dir.file("tall.map"), *grid, kW, kH));
+        }
+        ed.host.openFile = dir.file("tall.map");
+        ASSERT_TRUE(ed.session.openMap());
+        std::mt19937 rng(seed);
+        std::map<uint64_t, std::vector<MapCell>> states{{ed.history.currentSerial(), firstColumns(std::as_const(ed.session.doc().grid).cells())}};
+        std::string log;
+        int lent = 0;
+        const auto note = [&] { states[ed.history.currentSerial()] = firstColumns(std::as_const(ed.session.doc().grid).cells()); };
+        for (int step = 0; step < 40; ++step) {
+            const std::vector<MapCell> before = firstColumns(std::as_const(ed.session.doc().grid).cells());
+            const uint64_t undoGeneration = ed.session.doc().grid.undoGeneration();
+            switch (rng() % 4) {
+            case 0: {
+                const int col = int(rng() % kW), row = int(rng() % kH);
+                log += " paint " + std::to_string(col) + "," + std::to_string(row);
+                ed.areaClick(col, row);
+                break;
+            }
+            case 1: {
+                const int x = 2 * int(rng() % 2), y = 2 * int(rng() % 3);
+                log += " paste " + std::to_string(x) + "," + std::to_string(y);
+                ed.session.regions().selectAll();
+                ed.session.regions().copy();
+                ed.session.regions().paste(x, y);
+                // The path under test: the row holds the very copy Ctrl+Z reads.
+                const auto& entries = ed.history.entries();
+                lent += !entries.empty() && entries.back().whole &&
+                        entries.back().whole.get() == std::as_const(ed.session.doc().grid).undoCells();
+                break;
+            }
+            case 2:
+                log += " undo";
+                ed.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true});
+                break;
+            default: {
+                std::vector<uint64_t> rows{ed.history.baseSerial()};
+                for (const auto& e : ed.history.entries()) rows.push_back(e.serial);
+                const uint64_t row = rows[rng() % rows.size()];
+                log += " jump " + std::to_string(row);
+                ed.session.jumpToHistory(row);
+                ASSERT_TRUE(states.count(row)) << "seed " << seed << ":" << log;
+                ASSERT_TRUE(sameColumns(firstColumns(std::as_const(ed.session.doc().grid).cells()), states[row])) << "seed " << seed << ":" << log;
+                break;
+            }
+            }
+            note();
+            if (ed.session.doc().grid.undoGeneration() != undoGeneration)
+                ASSERT_TRUE(sameColumns(firstColumns(std::as_const(ed.session.doc().grid).undoCells()), before))
+                    << "the undo copy, seed " << seed << ":" << log;
+        }
+        EXPECT_GT(lent, 0) << "seed " << seed << ": no paste lent the History's copy:" << log;
+        // Every kept row, one jump each, taken back by Ctrl+Z.
+        std::vector<uint64_t> rows{ed.history.baseSerial()};
+        for (const auto& e : ed.history.entries()) rows.push_back(e.serial);
+        for (const uint64_t row : rows) {
+            const std::vector<MapCell> now = firstColumns(std::as_const(ed.session.doc().grid).cells());
+            const bool jumped = ed.session.jumpToHistory(row); // none to the state the map is in
+            ASSERT_TRUE(sameColumns(firstColumns(std::as_const(ed.session.doc().grid).cells()), states[row])) << "row " << row << ", seed " << seed << ":" << log;
+            if (jumped) ed.session.formKeyDown(kKeyZ, ShiftState{.ctrl = true});
+            ASSERT_TRUE(sameColumns(firstColumns(std::as_const(ed.session.doc().grid).cells()), now)) << "Ctrl+Z after row " << row << ", seed " << seed;
+            note();
+        }
+    }
 }
