@@ -116,8 +116,11 @@ g add .gitattributes world.map && g commit -qm base
 cp "$work/ours.map" "$repo/world.map"
 g commit -qam ours
 git_driver=$(median git -C "$repo" log -p --ext-diff -1)
+# What git itself pays before any driver runs: unpacking both versions.
+git_blobs=$(median sh -c "git -C '$repo' cat-file blob HEAD~1:world.map >/dev/null && git -C '$repo' cat-file blob HEAD:world.map >/dev/null")
 git_textconv=$(median git -C "$repo" log -p -1)
 echo "  git log -p --ext-diff (git-diff) ${git_driver} s   ratio $(ratio "$git_driver" "$diff_t") to diff   (target about 1)"
+echo "  git cat-file of both versions ${git_blobs} s   (git's own part)"
 echo "  git log -p (textconv)         ${git_textconv} s   ratio $(ratio "$git_textconv" "$diff_t") to diff"
 echo "  read three, write one         ${read_three_write} s"
 echo "  merge                         ${merge_t} s   ratio $(ratio "$merge_t" "$read_three_write")   (target <= 3)"

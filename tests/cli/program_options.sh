@@ -13,7 +13,7 @@ nothing_written() { expect_eq "$1: nothing written" "" "$(ls -A "$WORK/here")"; 
 for help in --help -h; do
     in_here "$CLI" $help
     expect_eq "cli $help" "0 usage:" "$STATUS $(printf '%s\n' "$OUT" | head -1)"
-    expect_eq "cli $help lists the commands" 14 "$(printf '%s\n' "$OUT" | grep -c '^  mapedit-cli ')"
+    expect_eq "cli $help lists the commands" 15 "$(printf '%s\n' "$OUT" | grep -c '^  mapedit-cli ')"
 done
 for command in info check convert-old export export-tmx import-tmx pictures pack run diff text merge; do
     in_here "$CLI" "$command" x.map --help
