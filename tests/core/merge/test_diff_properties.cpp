@@ -62,7 +62,9 @@ TEST(DiffProperties, TheJsonTurnsAIntoB) {
 TEST(DiffProperties, ReadingSideBySideGivesTheDiffOfTheWholeFiles) {
     TempDir dir;
     const std::string pathA = dir.file("a.map"), pathB = dir.file("b.map");
-    for (uint32_t seed = 1; seed <= cases() / 10; ++seed) {
+    // Maps of full height are slow to write: a fiftieth of the cases (this
+    // runs in the sanitizer build too).
+    for (uint32_t seed = 1; seed <= cases() / 50; ++seed) {
         std::mt19937 rng(seed);
         const auto side = [&] { return rng() % 4 == 0 ? 1 + int(rng() % 1011) : 1 + int(rng() % 40); };
         const int w = side(), h = side();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -232,7 +233,11 @@ TEST(EditHistory, RowsKnowTheMapSize) {
 // level with the grid, and a row changed no cell outside its runs.
 TEST(EditHistory, RandomRecordsAndRunsRebuildEveryKeptState) {
     constexpr int kUsed = 24; // columns the maps use
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
+    // Ten seeds in ctest (this runs in the sanitizer build too); more with
+    // MAPEDIT_HISTORY_SEEDS.
+    const char* seeds = std::getenv("MAPEDIT_HISTORY_SEEDS");
+    const uint32_t lastSeed = seeds && *seeds ? uint32_t(std::strtoul(seeds, nullptr, 10)) : 10;
+    for (uint32_t seed = 1; seed <= lastSeed; ++seed) {
         std::mt19937 rng(seed);
         Grid g;
         EditHistory h;
