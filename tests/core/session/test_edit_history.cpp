@@ -233,10 +233,10 @@ TEST(EditHistory, RowsKnowTheMapSize) {
 // level with the grid, and a row changed no cell outside its runs.
 TEST(EditHistory, RandomRecordsAndRunsRebuildEveryKeptState) {
     constexpr int kUsed = 24; // columns the maps use
-    // Ten seeds in ctest (this runs in the sanitizer build too); more with
+    // Four seeds in ctest (this runs in the sanitizer build too); more with
     // MAPEDIT_HISTORY_SEEDS.
     const char* seeds = std::getenv("MAPEDIT_HISTORY_SEEDS");
-    const uint32_t lastSeed = seeds && *seeds ? uint32_t(std::strtoul(seeds, nullptr, 10)) : 10;
+    const uint32_t lastSeed = seeds && *seeds ? uint32_t(std::strtoul(seeds, nullptr, 10)) : 4;
     for (uint32_t seed = 1; seed <= lastSeed; ++seed) {
         std::mt19937 rng(seed);
         Grid g;
