@@ -68,12 +68,20 @@ QFont MapLabelFont() {
 MapRenderer::MapRenderer(const MapDocument& doc, const ViewSettings& view, LibrarySet& libraries)
     : doc_(doc), view_(view), libraries_(libraries) {}
 
-int MapRenderer::cellLeft(int x) const {
+int MapRenderer::leftOf(int x) const {
     return int(TruncToInt(static_cast<long double>(x) * 48 * static_cast<long double>(view_.zoomRate)));
 }
 
-int MapRenderer::cellTop(int y) const {
+int MapRenderer::topOf(int y) const {
     return int(TruncToInt(static_cast<long double>(y) * 32 * static_cast<long double>(view_.zoomRate)));
+}
+
+void MapRenderer::makeTables() const {
+    tableZoom_ = view_.zoomRate;
+    for (unsigned i = 0; i < kTableCells; ++i) {
+        lefts_[i] = leftOf(int(i));
+        tops_[i] = topOf(int(i));
+    }
 }
 
 VisibleWindow MapRenderer::visibleWindow() const {

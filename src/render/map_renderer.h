@@ -25,6 +25,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <array>
+
 class QPainter;
 
 namespace mapedit {
@@ -80,9 +82,16 @@ public:
     // footprint.
     QRect cellsReach(int x0, int y0, int x1, int y1) const;
 
-    // Cell geometry at the current zoom.
-    int cellLeft(int x) const;
-    int cellTop(int y) const;
+    // Cell geometry at the current zoom. Every cell drawn asks for both, so
+    // they come from tables made once per zoom.
+    int cellLeft(int x) const {
+        if (view_.zoomRate != tableZoom_) makeTables();
+        return unsigned(x) < kTableCells ? lefts_[size_t(x)] : leftOf(x);
+    }
+    int cellTop(int y) const {
+        if (view_.zoomRate != tableZoom_) makeTables();
+        return unsigned(y) < kTableCells ? tops_[size_t(y)] : topOf(y);
+    }
 
 private:
     void paintBackground(QPainter& p, int x0, int x1, int y0, int y1) const;
@@ -96,11 +105,19 @@ private:
     void paintBorder(QPainter& p) const;
     int columnAtOrBefore(int px) const;
     int rowAtOrBefore(int py) const;
+    int leftOf(int x) const;
+    int topOf(int y) const;
+    void makeTables() const;
+
+    static constexpr unsigned kTableCells = 1002; // corners of cells 0..1001
 
     const MapDocument& doc_;
     const ViewSettings& view_;
     LibrarySet& libraries_;
     ViewGeometry geometry_;
+    mutable double tableZoom_ = -1; // the zoom the tables hold (none yet)
+    mutable std::array<int, kTableCells> lefts_{};
+    mutable std::array<int, kTableCells> tops_{};
 };
 
 // Paints a winW x winH window of the map view scrolled to (sx, sy), with the

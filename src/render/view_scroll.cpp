@@ -53,7 +53,8 @@ void ShiftPixels(QImage& image, int dx, int dy) {
         for (int y = -dy; y < h; ++y) moveRow(y);
 }
 
-QRegion ScrollViewPicture(QImage& canvas, MapRenderer& renderer, const ViewGeometry& to) {
+QRegion ScrollViewPicture(QImage& canvas, MapRenderer& renderer, const ViewGeometry& to,
+                          const ViewAreaPainter& paint) {
     const ViewGeometry from = renderer.geometry();
     const QRect whole = canvas.rect();
     const int dx = to.scrollX - from.scrollX, dy = to.scrollY - from.scrollY;
@@ -71,6 +72,10 @@ QRegion ScrollViewPicture(QImage& canvas, MapRenderer& renderer, const ViewGeome
     }
     renderer.setGeometry(to);
     if (dirty.isEmpty()) return dirty;
+    if (paint) {
+        for (const QRect& rect : dirty) paint(canvas, rect);
+        return dirty;
+    }
     QPainter painter(&canvas);
     for (const QRect& rect : dirty) {
         painter.fillRect(rect, Qt::white);

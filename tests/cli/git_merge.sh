@@ -4,12 +4,7 @@
 # conflict: git sees the driver's exit status and keeps OURS in the file, the
 # conflicts file lies beside it), and `git log -p` showing cells as text.
 . "$(dirname "$0")/lib.sh"
-command -v git >/dev/null || { echo "FAIL: git is not installed (scripts/deps.sh installs it)" >&2; exit 1; }
-
-repo="$WORK/repo"
-mkdir "$repo"
-g() { git -C "$repo" -c user.name=Tester -c user.email=tester@example.invalid -c init.defaultBranch=main "$@"; }
-light() { printf 'select-layers lights\nselect %s %s 1 1\nreplace lights 0 %s selection\n' "$1" "$2" "$3"; }
+. "$(dirname "$0")/tools/git_repo.sh"
 # paint X Y V: sets a light in repo/world.map and commits it.
 paint() {
     run_script "open repo/world.map

@@ -2,6 +2,7 @@
 // pixel for pixel a full repaint at the new position, also where tall objects
 // and wide pictures reach over cells that enter or leave the drawn window.
 
+#include "drawn_map_fixture.h"
 #include "core/images/library_set.h"
 #include "core/images/orb_writer.h"
 #include "core/map/map_document.h"
@@ -16,27 +17,8 @@
 
 using namespace mapedit;
 
-namespace {
-
-OrbPicture striped(int w, int h, uint32_t colour) {
-    OrbPicture p{w, h, 0, 0, std::vector<uint32_t>(size_t(w * h), colour)};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if ((x + y) % 7 == 0) p.pixels[size_t(y * w + x)] = 0; // black: see-through where keyed
-            else if (y % 5 == 0) p.pixels[size_t(y * w + x)] = colour ^ 0x303030;
-    return p;
-}
-
-// A fixed pseudo-random sequence, so a failure repeats.
-struct Sequence {
-    uint32_t state = 12345;
-    int next(int n) {
-        state = state * 1103515245u + 12345u;
-        return int((state >> 8) % uint32_t(n));
-    }
-};
-
-} // namespace
+using drawn_map::Sequence;
+using drawn_map::Striped;
 
 class TestViewScroll : public QObject {
     Q_OBJECT
@@ -77,15 +59,7 @@ private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         const std::string folder = dir_.path().toStdString() + "/";
-        std::vector<OrbPicture> tiles;
-        for (int i = 0; i < 100; ++i) tiles.push_back(striped(96 + (i % 3) * 20, 64 + (i % 4) * 15, 0x402000u + uint32_t(i) * 0x010305u));
-        QVERIFY(WriteOrbLibrary(folder + "Tiles.orb", tiles, OrbFormat::Palette8));
-        std::vector<OrbPicture> small;
-        for (int i = 0; i < 60; ++i) small.push_back(striped(48 + (i % 2) * 30, 32, 0x008010u + uint32_t(i) * 0x030001u));
-        QVERIFY(WriteOrbLibrary(folder + "SmTiles.Orb", small, OrbFormat::Palette8));
-        QVERIFY(WriteOrbLibrary(folder + "Objects.orb",
-                                {striped(40, 100, 0x2080F0), striped(30, 420, 0x30A0E0), striped(200, 64, 0xE0A030)},
-                                OrbFormat::Palette8));
+        QVERIFY(drawn_map::WriteLibraries(folder));
         libs_.openAll(dir_.path().toStdString());
     }
 
@@ -95,22 +69,7 @@ private slots:
         doc_->width = 70;
         doc_->height = 60;
         Sequence r;
-        MapGrid& g = doc_->grid;
-        for (int x = 0; x < doc_->width; ++x)
-            for (int y = 0; y < doc_->height; ++y) {
-                if (x % 2 == 0 && y % 2 == 0) g.setBackTile(x, y, r.next(100) + 1);
-                if (r.next(3) == 0) g.setMiddleTile(x, y, r.next(60) + 1);
-                if (r.next(5) == 0) g.setObject(x, y, r.next(3) + 1);
-                MapCell& c = g.at(x, y);
-                if (r.next(9) == 0) c.backTile |= kMarkBit;
-                if (r.next(9) == 0) c.frontObject |= kMarkBit;
-                if (r.next(11) == 0) c.aniFrame = 3;
-                if (r.next(13) == 0) c.light = 2;
-                if (r.next(13) == 0) {
-                    c.door = uint8_t(r.next(256));
-                    c.doorOffset = uint8_t(r.next(10));
-                }
-            }
+        drawn_map::FillMap(*doc_, r);
         view_ = ViewSettings{};
         view_.showAttribMarks = true;
     }
@@ -160,9 +119,9 @@ private slots:
                 if (g.getObjectNumber(x, y) >= 0) g.setObject(x, y, 1);
         QTemporaryDir small;
         const std::string folder = small.path().toStdString() + "/";
-        QVERIFY(WriteOrbLibrary(folder + "Tiles.orb", {striped(96, 64, 0x402000)}, OrbFormat::Palette8));
-        QVERIFY(WriteOrbLibrary(folder + "SmTiles.Orb", {striped(48, 32, 0x008010)}, OrbFormat::Palette8));
-        QVERIFY(WriteOrbLibrary(folder + "Objects.orb", {striped(48, 64, 0x2080F0)}, OrbFormat::Palette8));
+        QVERIFY(WriteOrbLibrary(folder + "Tiles.orb", {Striped(96, 64, 0x402000)}, OrbFormat::Palette8));
+        QVERIFY(WriteOrbLibrary(folder + "SmTiles.Orb", {Striped(48, 32, 0x008010)}, OrbFormat::Palette8));
+        QVERIFY(WriteOrbLibrary(folder + "Objects.orb", {Striped(48, 64, 0x2080F0)}, OrbFormat::Palette8));
         LibrarySet libs;
         libs.openAll(small.path().toStdString());
         MapRenderer renderer(*doc_, view_, libs);

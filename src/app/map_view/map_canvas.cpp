@@ -1,5 +1,6 @@
 #include "app/map_view/map_canvas.h"
 
+#include "render/low_zoom_picture.h"
 #include "render/map_renderer.h"
 #include "render/view_scroll.h"
 
@@ -10,7 +11,9 @@
 namespace mapedit {
 
 MapCanvas::MapCanvas(EditorSession& session)
-    : session_(session), renderer_(std::make_unique<MapRenderer>(session.doc(), session.view(), session.libraries())) {}
+    : session_(session),
+      renderer_(std::make_unique<MapRenderer>(session.doc(), session.view(), session.libraries())),
+      lowZoom_(std::make_unique<LowZoomPicture>(session.doc(), session.view(), session.libraries())) {}
 
 MapCanvas::~MapCanvas() = default;
 
@@ -26,20 +29,26 @@ void MapCanvas::setOrigin(int x, int y) {
     originY_ = y;
 }
 
-void MapCanvas::prepare() {
-    renderer_->setGeometry({originX_, originY_, windowSize_.width(), windowSize_.height(),
-                            session_.paintBoxWidth(), session_.paintBoxHeight()});
+ViewGeometry MapCanvas::geometryAt(int x, int y) const {
+    return {x, y, windowSize_.width(), windowSize_.height(), session_.paintBoxWidth(), session_.paintBoxHeight()};
 }
 
+void MapCanvas::prepare() { renderer_->setGeometry(geometryAt(originX_, originY_)); }
+
 void MapCanvas::repaintAll() {
-    image_.fill(Qt::white);
     prepare();
-    {
+    // A full repaint follows open, undo and shift, which say nothing of the
+    // cells they changed.
+    lowZoom_->mapChanged();
+    if (!lowZoom_->paintView(image_, renderer_->geometry(), image_.rect())) {
+        image_.fill(Qt::white);
         QPainter painter(&image_);
         renderer_->mapPaintPaint(painter);
     }
     session_.mapRepainted();
 }
+
+void MapCanvas::cellsChanged(int x0, int y0, int x1, int y1) { lowZoom_->cellsChanged(x0, y0, x1, y1); }
 
 void MapCanvas::redrawCells(int x0, int y0, int w, int h) {
     prepare();
@@ -62,6 +71,7 @@ void MapCanvas::repaintArea(const QRect& area) {
     const QRect onCanvas = area.translated(-originX_, -originY_).intersected(image_.rect());
     if (onCanvas.isEmpty()) return;
     prepare();
+    if (lowZoom_->paintView(image_, renderer_->geometry(), onCanvas)) return;
     QPainter painter(&image_);
     painter.fillRect(onCanvas, Qt::white);
     renderer_->paintArea(painter, onCanvas.translated(originX_, originY_));
@@ -69,12 +79,17 @@ void MapCanvas::repaintArea(const QRect& area) {
 
 QRegion MapCanvas::scrollTo(int x, int y) {
     // From the geometry the picture was last drawn with; a window or paint box
-    // of another size since then means drawing it all.
-    const ViewGeometry to{x, y, windowSize_.width(), windowSize_.height(), session_.paintBoxWidth(),
-                          session_.paintBoxHeight()};
-    const QRegion painted = ScrollViewPicture(image_, *renderer_, to);
+    // of another size since then means drawing it all. What the move
+    // uncovers comes from the low-zoom picture where one is kept.
+    const ViewGeometry to = geometryAt(x, y);
     setOrigin(x, y);
-    return painted;
+    if (!lowZoom_->kept()) return ScrollViewPicture(image_, *renderer_, to);
+    return ScrollViewPicture(image_, *renderer_, to, [this, &to](QImage& canvas, const QRect& area) {
+        if (lowZoom_->paintView(canvas, to, area)) return;
+        QPainter painter(&canvas);
+        painter.fillRect(area, Qt::white);
+        renderer_->paintArea(painter, area.translated(to.scrollX, to.scrollY));
+    });
 }
 
 void MapCanvas::invertPixel(int x, int y) {

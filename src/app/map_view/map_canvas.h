@@ -6,6 +6,7 @@
 // the other pixels as they were.
 
 #include "core/session/editor_session.h"
+#include "render/map_renderer.h"
 
 #include <QImage>
 #include <QRect>
@@ -14,7 +15,7 @@
 
 namespace mapedit {
 
-class MapRenderer;
+class LowZoomPicture;
 
 class MapCanvas {
 public:
@@ -29,6 +30,8 @@ public:
 
     // Clears to white and draws every layer; the XOR cursor is gone afterwards.
     void repaintAll();
+    // Cells x0..x1, y0..y1 changed (the low-zoom picture follows them).
+    void cellsChanged(int x0, int y0, int x1, int y1);
     void redrawCells(int x0, int y0, int w, int h);
     void redrawObject(int x, int y);
     // Paint-box pixels that drawing cells x0..x1, y0..y1 can touch (a bound).
@@ -50,10 +53,13 @@ public:
 
 private:
     void prepare();
+    ViewGeometry geometryAt(int x, int y) const;
     void invertPixel(int x, int y);
 
     EditorSession& session_;
     std::unique_ptr<MapRenderer> renderer_;
+    // At low zoom, full repaints, scrolls and touch-ups copy from it.
+    std::unique_ptr<LowZoomPicture> lowZoom_;
     QImage image_;
     QSize windowSize_;
     int originX_ = 0;

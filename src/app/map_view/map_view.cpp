@@ -135,6 +135,7 @@ void MapView::cellsChanged(int x0, int y0, int x1, int y1) {
 // Kept in cells: a fill sends a request per block, and the pixels they reach
 // are worked out once, when the edit is over.
 void MapView::noteTouched(int x0, int y0, int x1, int y1) {
+    canvas_.cellsChanged(x0, y0, x1, y1);
     if (!pendingTouchUp_)
         pendingTouchUp_ = CellRange{x0, y0, x1, y1};
     else

@@ -74,10 +74,13 @@ QString ToolStatusText(const EditorSession& s) {
 }
 
 QString HiddenLayersText(const EditorSession& s) {
-    const ViewSettings& v = s.view();
     const std::pair<bool, const char*> layers[] = {
-        {v.showBackground, "Backround Tile"}, {v.showMiddle, "Middle Tile"}, {v.showObjects, "Objects"},
-        {v.showLights, "Lights"}, {v.showDoors, "Door Labels"}, {v.showRegionOverlay, "Region Overlay"},
+        {s.layerChecked(Layer::Background), "Backround Tile"},
+        {s.layerChecked(Layer::Middle), "Middle Tile"},
+        {s.layerChecked(Layer::Objects), "Objects"},
+        {s.viewExtraShown(ViewExtra::Lights), "Lights"},
+        {s.viewExtraShown(ViewExtra::Doors), "Door Labels"},
+        {s.viewExtraShown(ViewExtra::RegionOverlay), "Region Overlay"},
     };
     QStringList hidden;
     for (const auto& [shown, text] : layers)

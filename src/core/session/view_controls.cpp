@@ -90,43 +90,42 @@ void EditorSession::applyZoom() {
     host_.repaintMap();
 }
 
-bool EditorSession::layerChecked(Layer layer) const {
+namespace {
+
+// The switch of the view settings behind each Show menu item.
+bool ViewSettings::*flagOf(Layer layer) {
     switch (layer) {
-    case Layer::Background: return view_.showBackground;
-    case Layer::Middle: return view_.showMiddle;
-    case Layer::Objects: return view_.showObjects;
-    case Layer::AttribMarks: return view_.showAttribMarks;
-    case Layer::Transparency: return view_.middleTransparent;
+    case Layer::Background: return &ViewSettings::showBackground;
+    case Layer::Middle: return &ViewSettings::showMiddle;
+    case Layer::Objects: return &ViewSettings::showObjects;
+    case Layer::AttribMarks: return &ViewSettings::showAttribMarks;
+    case Layer::Transparency: return &ViewSettings::middleTransparent;
     }
-    return false;
+    return &ViewSettings::showBackground;
 }
 
-void EditorSession::toggleLayer(Layer layer) {
-    switch (layer) {
-    case Layer::Background: view_.showBackground = !view_.showBackground; break;
-    case Layer::Middle: view_.showMiddle = !view_.showMiddle; break;
-    case Layer::Objects: view_.showObjects = !view_.showObjects; break;
-    case Layer::AttribMarks: view_.showAttribMarks = !view_.showAttribMarks; break;
-    case Layer::Transparency: view_.middleTransparent = !view_.middleTransparent; break;
+bool ViewSettings::*flagOf(ViewExtra extra) {
+    switch (extra) {
+    case ViewExtra::Lights: return &ViewSettings::showLights;
+    case ViewExtra::Doors: return &ViewSettings::showDoors;
+    case ViewExtra::RegionOverlay: return &ViewSettings::showRegionOverlay;
     }
+    return &ViewSettings::showLights;
+}
+
+} // namespace
+
+bool EditorSession::layerChecked(Layer layer) const { return view_.*flagOf(layer); }
+
+void EditorSession::toggleLayer(Layer layer) {
+    view_.*flagOf(layer) = !(view_.*flagOf(layer));
     host_.repaintMap();
 }
 
-bool EditorSession::viewExtraShown(ViewExtra extra) const {
-    switch (extra) {
-    case ViewExtra::Lights: return view_.showLights;
-    case ViewExtra::Doors: return view_.showDoors;
-    case ViewExtra::RegionOverlay: return view_.showRegionOverlay;
-    }
-    return true;
-}
+bool EditorSession::viewExtraShown(ViewExtra extra) const { return view_.*flagOf(extra); }
 
 void EditorSession::toggleViewExtra(ViewExtra extra) {
-    switch (extra) {
-    case ViewExtra::Lights: view_.showLights = !view_.showLights; break;
-    case ViewExtra::Doors: view_.showDoors = !view_.showDoors; break;
-    case ViewExtra::RegionOverlay: view_.showRegionOverlay = !view_.showRegionOverlay; break;
-    }
+    view_.*flagOf(extra) = !(view_.*flagOf(extra));
     host_.repaintMap();
 }
 
