@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace mapedit {
 namespace {
@@ -95,6 +96,9 @@ void LowZoomPicture::mapChanged() {
     if (image_.isNull()) return;
     const int lastX = lastDrawnColumn(image_.width(), view_.zoomRate);
     const int rows = lastDrawnRow(image_.height(), view_.zoomRate) + 1;
+    // Neighbouring changed columns are marked as one block, so that an undo
+    // of a stroke repaints the stroke once and not once per column.
+    std::optional<QRect> block;
     for (int x = 0; x <= lastX; ++x) {
         const MapCell* now = doc_.grid.column(x);
         MapCell* was = &seen_[size_t(x) * kMapLimit];
@@ -103,34 +107,62 @@ void LowZoomPicture::mapChanged() {
         while (std::memcmp(&now[first], &was[first], sizeof(MapCell)) == 0) ++first;
         while (std::memcmp(&now[last], &was[last], sizeof(MapCell)) == 0) --last;
         std::memcpy(&was[first], &now[first], size_t(last - first + 1) * sizeof(MapCell));
-        markCells(x, first, x, last);
+        const QRect cells(QPoint(x, first), QPoint(x, last));
+        if (block && block->right() >= x - 2) {
+            block = block->united(cells);
+            continue;
+        }
+        if (block) markCells(block->left(), block->top(), block->right(), block->bottom());
+        block = cells;
     }
+    if (block) markCells(block->left(), block->top(), block->right(), block->bottom());
 }
 
+// A small change is drawn into the picture at once, over drawn and undrawn
+// tiles alike (an undrawn one is drawn whole when it is first shown); a
+// large one leaves its tiles to be drawn again when they are shown.
 void LowZoomPicture::markCells(int x0, int y0, int x1, int y1) {
     const QRect reach = renderer_.cellsReach(x0, y0, x1, y1).intersected(image_.rect());
     if (reach.isEmpty()) return;
+    if (qint64(reach.width()) * reach.height() <= qint64(kTile) * kTile) {
+        renderer_.setGeometry(wholeMap());
+        QPainter painter(&image_);
+        painter.fillRect(reach, Qt::white);
+        renderer_.paintArea(painter, reach);
+        return;
+    }
     for (int ty = reach.top() / kTile; ty <= reach.bottom() / kTile; ++ty)
         for (int tx = reach.left() / kTile; tx <= reach.right() / kTile; ++tx)
             fresh_[size_t(ty) * size_t(tilesX_) + size_t(tx)] = 0;
 }
 
-void LowZoomPicture::drawTile(int tx, int ty) {
-    const QRect tile = QRect(tx * kTile, ty * kTile, kTile, kTile).intersected(image_.rect());
+// Tiles tx0..tx1 of tile row ty, drawn together: one pass over their cells
+// instead of one per tile, each walking the cells that reach over its edges.
+void LowZoomPicture::drawTiles(int tx0, int tx1, int ty) {
+    const QRect tiles =
+        QRect(QPoint(tx0 * kTile, ty * kTile), QPoint((tx1 + 1) * kTile - 1, (ty + 1) * kTile - 1)).intersected(image_.rect());
     QPainter painter(&image_);
-    painter.fillRect(tile, Qt::white);
-    renderer_.paintArea(painter, tile);
-    fresh_[size_t(ty) * size_t(tilesX_) + size_t(tx)] = 1;
-    ++tilesDrawn_;
+    painter.fillRect(tiles, Qt::white);
+    renderer_.paintArea(painter, tiles);
+    std::fill_n(fresh_.begin() + ptrdiff_t(size_t(ty) * size_t(tilesX_) + size_t(tx0)), tx1 - tx0 + 1, uint8_t(1));
+    tilesDrawn_ += tx1 - tx0 + 1;
 }
 
 void LowZoomPicture::ensureTiles(const QRect& pixels) {
     const QRect area = pixels.intersected(image_.rect());
     if (area.isEmpty()) return;
     renderer_.setGeometry(wholeMap());
-    for (int ty = area.top() / kTile; ty <= area.bottom() / kTile; ++ty)
-        for (int tx = area.left() / kTile; tx <= area.right() / kTile; ++tx)
-            if (!fresh_[size_t(ty) * size_t(tilesX_) + size_t(tx)]) drawTile(tx, ty);
+    const int last = area.right() / kTile;
+    for (int ty = area.top() / kTile; ty <= area.bottom() / kTile; ++ty) {
+        const uint8_t* row = &fresh_[size_t(ty) * size_t(tilesX_)];
+        for (int tx = area.left() / kTile; tx <= last; ++tx) {
+            if (row[tx]) continue;
+            int end = tx;
+            while (end < last && !row[end + 1]) ++end;
+            drawTiles(tx, end, ty);
+            tx = end;
+        }
+    }
 }
 
 const QImage& LowZoomPicture::wholePicture() {

@@ -67,7 +67,7 @@ private:
     void reset();
     void markCells(int x0, int y0, int x1, int y1);
     void ensureTiles(const QRect& pixels);
-    void drawTile(int tx, int ty);
+    void drawTiles(int tx0, int tx1, int ty);
     ViewGeometry wholeMap() const;
 
     const MapDocument& doc_;
