@@ -11,6 +11,7 @@
 
 #include "offscreen_main.h"
 #include "demo_world.h"
+#include "ratio_clock.h"
 #include "core/util/zoom_math.h"
 #include "render/low_zoom_picture.h"
 #include "render/map_renderer.h"
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 using namespace mapedit;
@@ -34,46 +34,18 @@ constexpr int kViewW = 1920, kViewH = 1080;
 // The main window around the view: frame, menus, tool bar, status bar.
 constexpr int kWindowW = 1940, kWindowH = 1200;
 
-double cpuNanos() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-class RatioClock {
-public:
-    void start() { start_ = cpuNanos(); }
-    void stop() { times_.push_back(cpuNanos() - start_); }
-    double median() {
-        std::nth_element(times_.begin(), times_.begin() + ptrdiff_t(times_.size() / 2), times_.end());
-        return times_[times_.size() / 2];
-    }
-    void report(benchmark::State& state, double floorNanos) {
-        const double m = median();
-        state.counters["cpu_ms"] = m / 1e6;
-        state.counters["floor_cpu_ms"] = floorNanos / 1e6;
-        state.counters["ratio_to_floor"] = m / floorNanos;
-    }
-
-private:
-    double start_ = 0;
-    std::vector<double> times_;
-};
-
 // One copy of the view's pixels: the floor of any repaint.
 double viewBlitNanos() {
     QImage from(kViewW, kViewH, QImage::Format_RGB32), to(kViewW, kViewH, QImage::Format_RGB32);
     from.fill(Qt::green);
     to.fill(Qt::white);
-    RatioClock clock;
-    for (int i = 0; i < 41; ++i) {
-        clock.start();
-        std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
-        benchmark::DoNotOptimize(to.bits());
-        benchmark::ClobberMemory();
-        clock.stop();
-    }
-    return clock.median();
+    return MedianNanos(
+        [&] {
+            std::memcpy(to.bits(), from.constBits(), size_t(from.sizeInBytes()));
+            benchmark::DoNotOptimize(to.bits());
+            benchmark::ClobberMemory();
+        },
+        41);
 }
 
 ViewGeometry viewAt(const QSize& box, int y) {

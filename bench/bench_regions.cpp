@@ -19,6 +19,7 @@
 #include "core/segments/project_file.h"
 #include "core/segments/segment_files.h"
 #include "core/session/editor_session.h"
+#include "ratio_clock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,7 @@
 #include <vector>
 
 using namespace mapedit;
+using namespace mapedit::bench;
 
 namespace {
 
@@ -67,47 +69,11 @@ struct FullMap {
     RegionEditing& regions() { return session->regions(); }
 };
 
-double cpuNanos() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-template <class F>
-double medianNanos(F&& run, int rounds) {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const double start = cpuNanos();
-        run();
-        times.push_back(cpuNanos() - start);
-    }
-    std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
-    return times[size_t(rounds / 2)];
-}
-
-// The CPU time per iteration, and its ratio to a floor's.
-class RatioClock {
-public:
-    void start() { start_ = cpuNanos(); }
-    void stop() { times_.push_back(cpuNanos() - start_); }
-    void report(benchmark::State& state, double floorNanos) {
-        std::nth_element(times_.begin(), times_.begin() + ptrdiff_t(times_.size() / 2), times_.end());
-        const double median = times_[times_.size() / 2];
-        state.counters["cpu_ms"] = median / 1e6;
-        state.counters["floor_cpu_ms"] = floorNanos / 1e6;
-        state.counters["ratio_to_floor"] = median / floorNanos;
-    }
-
-private:
-    double start_ = 0;
-    std::vector<double> times_;
-};
-
 // --- Copy -----------------------------------------------------------------
 
 double memcpySelectedCells(const MapGrid& grid) {
     std::vector<MapCell> buffer(size_t(kSize) * kSize);
-    return medianNanos(
+    return MedianNanos(
         [&] {
             for (int x = 0; x < kSize; ++x)
                 std::memcpy(static_cast<void*>(buffer.data() + size_t(x) * kSize), grid.column(x),
@@ -140,7 +106,7 @@ double memcpyGrid() {
     std::unique_ptr<MapCell[]> a(new MapCell[kGridCells]()), b(new MapCell[kGridCells]());
     std::memset(static_cast<void*>(a.get()), 1, kGridBytes);
     std::memset(static_cast<void*>(b.get()), 2, kGridBytes);
-    return medianNanos(
+    return MedianNanos(
         [&] {
             std::memcpy(static_cast<void*>(b.get()), a.get(), kGridBytes);
             benchmark::DoNotOptimize(b.get());
@@ -224,7 +190,7 @@ BENCHMARK(BM_ReadWriteProjectFiles)->Unit(benchmark::kMillisecond)->Iterations(3
 void BM_ReplaceProject(benchmark::State& state) {
     std::vector<std::string> files;
     FileReplacer::projectSegmentFiles(project(), files);
-    const double floor = medianNanos(
+    const double floor = MedianNanos(
         [&] {
             for (const std::string& file : files) {
                 std::string bytes;
