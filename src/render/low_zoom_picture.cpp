@@ -57,9 +57,10 @@ void LowZoomPicture::reset() {
     drawnView_ = drawingOf(view_);
     width_ = doc_.width;
     height_ = doc_.height;
+    // Nothing is held at the zooms where no picture is kept.
     image_ = QImage();
-    seen_.clear();
-    fresh_.clear();
+    seen_ = {};
+    fresh_ = {};
     tilesX_ = tilesY_ = 0;
     tilesDrawn_ = 0;
     if (!kept()) return;
