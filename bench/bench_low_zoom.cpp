@@ -54,15 +54,25 @@ ViewGeometry viewAt(const QSize& box, int y) {
 
 int middleTop(const QSize& box) { return std::max(box.height() / 2 - kViewH / 2, 0); }
 
-void fullRepaint(benchmark::State& state, bool kept) {
+// The view in the middle of the map at zoom 0.05, its kept picture and its
+// renderer.
+struct MiddleView005 {
     World& w = world();
-    w.view.zoomRate = 0.05;
-    const QSize box = PaintBoxSize(w.doc.width, w.doc.height, 0.05);
-    const ViewGeometry g = viewAt(box, middleTop(box));
-    QImage canvas(kViewW, kViewH, QImage::Format_RGB32);
-    LowZoomPicture picture(w.doc, w.view, w.libraries);
-    MapRenderer renderer(w.doc, w.view, w.libraries);
-    renderer.setGeometry(g);
+    ViewGeometry g;
+    QImage canvas{kViewW, kViewH, QImage::Format_RGB32};
+    LowZoomPicture picture{w.doc, w.view, w.libraries};
+    MapRenderer renderer{w.doc, w.view, w.libraries};
+    MiddleView005() {
+        w.view.zoomRate = 0.05;
+        const QSize box = PaintBoxSize(w.doc.width, w.doc.height, 0.05);
+        g = viewAt(box, middleTop(box));
+        renderer.setGeometry(g);
+    }
+};
+
+void fullRepaint(benchmark::State& state, bool kept) {
+    MiddleView005 v;
+    auto& [w, g, canvas, picture, renderer] = v;
     if (kept && !picture.paintView(canvas, g, canvas.rect())) state.SkipWithError("picture not used");
     RatioClock clock;
     for (auto _ : state) {
@@ -144,14 +154,8 @@ void BM_FirstRepaintAtNewZoom005(benchmark::State& state) {
 // reaches are drawn again, then the touch-up copies the block's reach into
 // the view.
 void BM_EditTouchUp005(benchmark::State& state) {
-    World& w = world();
-    w.view.zoomRate = 0.05;
-    const QSize box = PaintBoxSize(w.doc.width, w.doc.height, 0.05);
-    const ViewGeometry g = viewAt(box, middleTop(box));
-    QImage canvas(kViewW, kViewH, QImage::Format_RGB32);
-    LowZoomPicture picture(w.doc, w.view, w.libraries);
-    MapRenderer renderer(w.doc, w.view, w.libraries);
-    renderer.setGeometry(g);
+    MiddleView005 v;
+    auto& [w, g, canvas, picture, renderer] = v;
     picture.paintView(canvas, g, canvas.rect());
     RatioClock clock;
     int i = 0;

@@ -7,8 +7,14 @@
 #include "core/images/library_set.h"
 #include "core/images/orb_writer.h"
 #include "core/map/map_document.h"
+#include "core/session/view_settings.h"
+#include "render/map_renderer.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +71,28 @@ inline void FillCell(MapGrid& g, int x, int y, Sequence& r) {
 inline void FillMap(MapDocument& doc, Sequence& r) {
     for (int x = 0; x < doc.width; ++x)
         for (int y = 0; y < doc.height; ++y) FillCell(doc.grid, x, y, r);
+}
+
+// A width x height map filled from the fixed sequence's start.
+inline std::unique_ptr<MapDocument> FilledMap(int width, int height) {
+    auto doc = std::make_unique<MapDocument>();
+    doc->width = width;
+    doc->height = height;
+    Sequence r;
+    FillMap(*doc, r);
+    return doc;
+}
+
+// The full repaint of view `g` on a white canvas of `size`.
+inline QImage FullRepaint(const MapDocument& doc, const ViewSettings& view, LibrarySet& libs, const ViewGeometry& g,
+                          QSize size) {
+    QImage canvas(size, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    MapRenderer renderer(doc, view, libs);
+    renderer.setGeometry(g);
+    QPainter painter(&canvas);
+    renderer.mapPaintPaint(painter);
+    return canvas;
 }
 
 } // namespace mapedit::drawn_map

@@ -32,13 +32,7 @@ class TestLowZoomPicture : public QObject {
     }
 
     QImage fullRepaint(const ViewGeometry& g, QSize size) {
-        QImage canvas(size, QImage::Format_RGB32);
-        canvas.fill(Qt::white);
-        MapRenderer renderer(*doc_, view_, libs_);
-        renderer.setGeometry(g);
-        QPainter painter(&canvas);
-        renderer.mapPaintPaint(painter);
-        return canvas;
+        return drawn_map::FullRepaint(*doc_, view_, libs_, g, size);
     }
 
     static QString firstDifference(const QImage& a, const QImage& b) {
@@ -71,11 +65,7 @@ private slots:
 
     void init() {
         ScaledPictureCache::instance().clear();
-        doc_ = std::make_unique<MapDocument>();
-        doc_->width = 230;
-        doc_->height = 170;
-        Sequence r;
-        drawn_map::FillMap(*doc_, r);
+        doc_ = drawn_map::FilledMap(230, 170);
         view_ = ViewSettings{};
         view_.showAttribMarks = true;
     }

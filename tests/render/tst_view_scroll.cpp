@@ -39,13 +39,7 @@ class TestViewScroll : public QObject {
     }
 
     QImage fullRepaint(const ViewGeometry& g) {
-        QImage canvas(kCanvasW, kCanvasH, QImage::Format_RGB32);
-        canvas.fill(Qt::white);
-        MapRenderer renderer(*doc_, view_, libs_);
-        renderer.setGeometry(g);
-        QPainter painter(&canvas);
-        renderer.mapPaintPaint(painter);
-        return canvas;
+        return drawn_map::FullRepaint(*doc_, view_, libs_, g, QSize(kCanvasW, kCanvasH));
     }
 
     static QPoint firstDifference(const QImage& a, const QImage& b) {
@@ -65,11 +59,7 @@ private slots:
 
     void init() {
         ScaledPictureCache::instance().clear();
-        doc_ = std::make_unique<MapDocument>();
-        doc_->width = 70;
-        doc_->height = 60;
-        Sequence r;
-        drawn_map::FillMap(*doc_, r);
+        doc_ = drawn_map::FilledMap(70, 60);
         view_ = ViewSettings{};
         view_.showAttribMarks = true;
     }
